@@ -1,0 +1,178 @@
+#include "pipeline/Classifier.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+
+namespace {
+
+using platform::Event;
+namespace Field = platform::Field;
+
+const Classifier::Device trackpadDevice{Source::trackpad, "Trackpad"};
+const Classifier::Device mouseDevice{Source::mouse, "Mouse"};
+const Classifier::Device magicMouseDevice{Source::mouse, "Magic Mouse"};
+
+constexpr std::int64_t digitizerUsagePage = 13;
+constexpr std::int64_t touchPadUsage = 5;
+constexpr int parentsRecursively = 3;
+
+// The two private system functions that name an event's sender. They exist only on macOS;
+// elsewhere the lookup fails once and the platform's sender source answers instead.
+using CopyHIDEvent = void* (*)(const void* event);
+using GetSenderID = std::uint64_t (*)(const void* hidEvent);
+using Release = void (*)(const void* object);
+
+struct PrivateEntryPoints {
+    CopyHIDEvent copyHIDEvent = nullptr;
+    GetSenderID getSenderID = nullptr;
+    Release release = nullptr;
+};
+
+const PrivateEntryPoints& entryPoints() {
+    static const PrivateEntryPoints points = [] {
+        PrivateEntryPoints p;
+        p.copyHIDEvent =
+            reinterpret_cast<CopyHIDEvent>(dlsym(RTLD_DEFAULT, "CGEventCopyIOHIDEvent"));
+        if (p.copyHIDEvent == nullptr) return p;
+        p.getSenderID = reinterpret_cast<GetSenderID>(dlsym(RTLD_DEFAULT, "IOHIDEventGetSenderID"));
+        p.release = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "CFRelease"));
+        return p;
+    }();
+    return points;
+}
+
+bool startsScroll(std::int64_t phase) { return phase == 0 || phase == 1 || phase == 128; }
+
+bool isInteger(const std::optional<platform::Value>& value, std::int64_t wanted) {
+    const auto* n = value ? std::get_if<std::int64_t>(&*value) : nullptr;
+    return n != nullptr && *n == wanted;
+}
+
+// Decodes UTF-8, replacing each invalid sequence with U+FFFD.
+std::string validUTF8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3
+                                         : (c >> 3) == 0x1E ? 4 : 0;
+        bool valid = length != 0 && i + length <= bytes.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+        }
+        if (valid && length > 1) {
+            const auto c1 = static_cast<unsigned char>(bytes[i + 1]);
+            // Overlong forms, surrogates and values past U+10FFFF.
+            valid = !(c == 0xC0 || c == 0xC1 || (c == 0xE0 && c1 < 0xA0) ||
+                      (c == 0xED && c1 >= 0xA0) || (c == 0xF0 && c1 < 0x90) ||
+                      (c == 0xF4 && c1 >= 0x90) || c > 0xF4);
+        }
+        if (valid) {
+            out.append(bytes.substr(i, length));
+            i += length;
+        } else {
+            out.append("\xEF\xBF\xBD");
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Classifier::Classifier(platform::SenderSource* senders, platform::DeviceRegistry* registry,
+                       platform::Clock& clock)
+    : senders_(senders), registry_(registry), clock_(clock), last_(&trackpadDevice) {}
+
+const Classifier::Device& Classifier::classify(const Event& event) {
+    const std::int64_t momentum = event.integerField(Field::momentumPhase);
+    const std::int64_t phase = event.integerField(Field::scrollPhase);
+    const std::int64_t continuous = event.integerField(Field::isContinuous);
+
+    const Device* known = nullptr;
+    if (const std::optional<std::uint64_t> id = sender(event)) known = device(*id);
+
+    if (momentum != 0) {
+        // Coasting keeps the classification of the gesture that started it.
+    } else if (known != nullptr) {
+        last_ = known;
+    } else if (continuous == 0) {
+        last_ = &mouseDevice;
+    } else if (startsScroll(phase) && clock_.systemUptime() - fingersAt < fingerWindow) {
+        // The uptime is read only here, the one rule that needs it.
+        last_ = fingers < fingerThreshold ? &magicMouseDevice : &trackpadDevice;
+    }
+    return *last_;
+}
+
+std::optional<std::uint64_t> Classifier::sender(const Event& event) {
+    const PrivateEntryPoints& points = entryPoints();
+    std::uint64_t id = 0;
+    if (points.copyHIDEvent != nullptr) {
+        if (points.getSenderID == nullptr) return std::nullopt;
+        void* hidEvent = points.copyHIDEvent(&event);
+        if (hidEvent == nullptr) return std::nullopt;
+        id = points.getSenderID(hidEvent);
+        if (points.release != nullptr) points.release(hidEvent);
+    } else if (senders_ != nullptr) {
+        id = senders_->senderID(event);
+    }
+    if (id == 0) return std::nullopt;
+    return id;
+}
+
+const Classifier::Device* Classifier::device(std::uint64_t id) {
+    if (id == recentID_ && recentDevice_ != nullptr) return recentDevice_;
+    const Device* found = lookUp(id);
+    if (found != nullptr) {
+        recentID_ = id;
+        recentDevice_ = found;
+    }
+    return found;
+}
+
+const Classifier::Device* Classifier::lookUp(std::uint64_t id) {
+    if (auto cached = devices_.find(id); cached != devices_.end()) return &cached->second;
+    if (registry_ == nullptr) return nullptr;
+
+    const platform::DeviceRegistry::Service service = registry_->matchingService(id);
+    if (service == 0) return nullptr;
+
+    char buffer[platform::DeviceRegistry::classNameSize] = {};
+    registry_->className(service, buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    const std::string className = validUTF8(buffer);
+
+    const auto property = [&](std::string_view key) {
+        return registry_->searchProperty(service, "IOService", key, parentsRecursively);
+    };
+    const std::optional<platform::Value> productValue = property("Product");
+    const std::string* productText =
+        productValue ? std::get_if<std::string>(&*productValue) : nullptr;
+    const std::string product = productText != nullptr ? *productText : std::string();
+
+    Device result = trackpadDevice;
+    const bool touchPad = isInteger(property("PrimaryUsagePage"), digitizerUsagePage) &&
+                          isInteger(property("PrimaryUsage"), touchPadUsage);
+    if (!touchPad && source(className, product) == Source::mouse) {
+        result = Device{Source::mouse, product.empty() ? mouseDevice.name : product};
+    }
+    registry_->release(service);
+    return &devices_.emplace(id, std::move(result)).first->second;
+}
+
+Source Classifier::source(std::string_view serviceClass, std::string_view product) {
+    std::string joined;
+    joined.reserve(serviceClass.size() + 1 + product.size());
+    joined.append(serviceClass).append(" ").append(product);
+    constexpr std::string_view word = "trackpad";
+    const auto found = std::search(joined.begin(), joined.end(), word.begin(), word.end(),
+                                   [](char a, char b) {
+                                       // The word is ASCII, so folding ASCII letters is the
+                                       // whole of a case-insensitive match in any locale.
+                                       return (a >= 'A' && a <= 'Z' ? a + ('a' - 'A') : a) == b;
+                                   });
+    return found != joined.end() ? Source::trackpad : Source::mouse;
+}

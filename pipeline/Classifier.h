@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "pipeline/Source.h"
+#include "platform/Event.h"
+#include "platform/Services.h"
+
+// Decides, for each scroll-wheel event, whether a trackpad or a mouse sent it: from the sender's
+// registry entry when the event names one, else from the event's own scroll fields and the
+// number of fingers that recently touched the multi-touch surface.
+class Classifier {
+public:
+    struct Device {
+        Source source;
+        std::string name;
+    };
+
+    static constexpr double fingerWindow = 0.5;
+    static constexpr int fingerThreshold = 2;
+
+    // `senders` and `registry` may be null: classification then relies on the fallback rules.
+    Classifier(platform::SenderSource* senders, platform::DeviceRegistry* registry,
+               platform::Clock& clock);
+
+    // The device of a scroll-wheel event; also kept as `last()`. The reference stays valid for
+    // the life of the classifier.
+    const Device& classify(const platform::Event& event);
+    std::optional<std::uint64_t> sender(const platform::Event& event);
+    // From the cache, else from the registry; null when the registry has no such entry.
+    const Device* device(std::uint64_t id);
+    static Source source(std::string_view serviceClass, std::string_view product);
+
+    const Device& last() const { return *last_; }
+    std::size_t cachedDevices() const { return devices_.size(); }
+
+    // Written on every gesture event: touches in the touching phases, and when.
+    int fingers = 0;
+    double fingersAt = 0.0;
+
+private:
+    const Device* lookUp(std::uint64_t id);
+
+    platform::SenderSource* senders_;
+    platform::DeviceRegistry* registry_;
+    platform::Clock& clock_;
+    std::unordered_map<std::uint64_t, Device> devices_;
+    const Device* last_;
+    // The sender seen last and its cached device: a scroll gesture repeats one sender many
+    // times, so this answers most events without a map lookup.
+    std::uint64_t recentID_ = 0;
+    const Device* recentDevice_ = nullptr;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "pipeline/Classifier.h"
+#include "platform/Observable.h"
+#include "platform/Platform.h"
+
+// Owns the session event tap and the published pipeline state. Every scroll-wheel event is
+// classified and, when the direction wanted for its kind of device differs from the system
+// setting, its deltas are negated in place before any application sees it.
+class ScrollTap : public platform::Observable, public std::enable_shared_from_this<ScrollTap> {
+public:
+    // Bundle identifiers of other utilities that reverse scrolling.
+    static constexpr std::array<std::string_view, 4> knownConflicts = {
+        "com.pilotmoon.scroll-reverser",
+        "com.theron.UnnaturalScrollWheels",
+        "com.caldis.Mos",
+        "com.lujjjh.LinearMouse",
+    };
+    static constexpr double retryInterval = 2.0;
+    static constexpr std::uint64_t eventMask = 0x20400000;  // scroll wheel and gesture
+    static constexpr std::string_view systemNaturalKey = "com.apple.swipescrolldirection";
+    static constexpr std::string_view systemNaturalChanged =
+        "SwipeScrollDirectionDidChangeNotification";
+
+    static ScrollTap& shared();
+    static std::shared_ptr<ScrollTap> create(const platform::Platform& services);
+    ~ScrollTap();
+
+    bool running() const { return running_; }
+    const std::optional<Classifier::Device>& lastDevice() const { return lastDevice_; }
+    bool lastInverted() const { return lastInverted_; }
+    bool systemNatural() const { return systemNatural_; }
+    const std::vector<platform::RunningApp>& conflicts() const { return conflicts_; }
+    Classifier& classifier() { return classifier_; }
+
+    // Installs the tap if it can; true when a tap is installed, now or before.
+    bool start();
+    void quitConflicts();
+    void refreshConflicts();
+    bool readSystemNatural();
+
+    static platform::Event* tapCallback(platform::TapProxy proxy, std::uint32_t type,
+                                        platform::Event* event, void* userInfo);
+    void handle(std::uint32_t type, platform::Event* event);
+    static void invert(platform::Event& event, bool horizontal);
+
+    // Tests start each case from a fresh shared object.
+    static void resetSharedForTesting();
+
+private:
+    explicit ScrollTap(const platform::Platform& services);
+    void observe();
+
+    const platform::Platform services_;
+    bool running_ = false;
+    std::optional<Classifier::Device> lastDevice_;
+    bool lastInverted_ = false;
+    bool systemNatural_ = true;
+    std::vector<platform::RunningApp> conflicts_;
+    Classifier classifier_;
+    platform::TapPort* tap_ = nullptr;
+    // The classifier's device that `lastDevice_` was copied from, to skip comparing names when
+    // the same device scrolls again.
+    const Classifier::Device* publishedFrom_ = nullptr;
+    std::vector<platform::Subscription> observers_;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+// The stand-in pointing devices, as short declarations of data: what the registry knows about
+// each and what its scroll events look like. Tests run over all of them, and the stand-in
+// session offers them to a person.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/Event.h"
+#include "platform/standin/Standins.h"
+
+namespace platform::standin {
+
+struct StandinDevice {
+    std::string_view label;           // what the stand-in session calls it
+    std::uint64_t sender;             // 0: its events name no sender
+    bool continuous;                  // pixel-precise, with phases and momentum
+    int fingers;                      // touches its gestures report; 0 for none
+    std::optional<std::string_view> className;  // set when the registry has an entry
+    std::optional<std::string_view> product;
+    std::int64_t usagePage;
+    std::int64_t usage;
+    std::string_view expectedName;    // what the classifier should call it
+    bool expectedTrackpad;
+};
+
+inline constexpr StandinDevice builtInTrackpad{
+    "Built-in trackpad", 0x1000000A1, true, 2, "IOHIDEventService", "Internal Touch Surface",
+    13, 5, "Trackpad", true};
+inline constexpr StandinDevice usbMouse{
+    "USB mouse", 0x1000000B2, false, 0, "IOHIDEventService", "Contoso Wheel Mouse", 1, 2,
+    "Contoso Wheel Mouse", false};
+// Registry lookup finds nothing, so the fallback rules decide from its fields and fingers.
+inline constexpr StandinDevice continuousMouse{
+    "Continuous mouse (no registry entry)", 0x1000000C3, true, 1, std::nullopt, std::nullopt, 0,
+    0, "Magic Mouse", false};
+inline constexpr StandinDevice lineWheel{
+    "Line-based wheel (no sender)", 0, false, 0, std::nullopt, std::nullopt, 0, 0, "Mouse",
+    false};
+
+inline constexpr std::array<StandinDevice, 4> allDevices{builtInTrackpad, usbMouse,
+                                                         continuousMouse, lineWheel};
+
+// Adds the device's registry entry, if it has one.
+inline void addToRegistry(StandinRegistry& registry, const StandinDevice& device) {
+    if (!device.className) return;
+    StandinRegistry::Entry entry;
+    entry.className = std::string(*device.className);
+    if (device.product) entry.properties["Product"] = std::string(*device.product);
+    entry.properties["PrimaryUsagePage"] = device.usagePage;
+    entry.properties["PrimaryUsage"] = device.usage;
+    registry.add(device.sender, std::move(entry));
+}
+
+// One scroll-wheel event from `device`. Deltas are in lines; the fixed-point and point fields
+// follow from them as a device would report them.
+inline Event scrollEvent(const StandinDevice& device, std::int64_t dy, std::int64_t dx,
+                         std::int64_t phase = 0, std::int64_t momentum = 0) {
+    Event e;
+    e.hasHIDEvent = device.sender != 0;
+    e.senderID = device.sender;
+    e.setIntegerField(Field::isContinuous, device.continuous ? 1 : 0);
+    e.setIntegerField(Field::scrollPhase, device.continuous ? phase : 0);
+    e.setIntegerField(Field::momentumPhase, device.continuous ? momentum : 0);
+    e.setIntegerField(Field::deltaAxis1, dy);
+    e.setIntegerField(Field::deltaAxis2, dx);
+    e.setDoubleField(Field::fixedPtDeltaAxis1, static_cast<double>(dy));
+    e.setDoubleField(Field::fixedPtDeltaAxis2, static_cast<double>(dx));
+    e.setIntegerField(Field::pointDeltaAxis1, dy * 10);
+    e.setIntegerField(Field::pointDeltaAxis2, dx * 10);
+    return e;
+}
+
+// A gesture event with `touching` touches on the surface (and one lifted finger beside them).
+inline Event gestureEvent(int touching) {
+    Event e;
+    e.touchCount = std::min(touching + 1, Event::maxTouches);
+    for (int i = 0; i < e.touchCount; ++i) {
+        e.touchPhases[static_cast<unsigned>(i)] = i < touching ? TouchPhase::moved : TouchPhase::ended;
+    }
+    return e;
+}
+
+}  // namespace platform::standin

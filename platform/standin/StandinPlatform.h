@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/standin/Standins.h"
+#include "platform/standin/VirtualTime.h"
+
+namespace platform::standin {
+
+// Every stand-in service in one place. `install()` makes them the current platform.
+struct StandinPlatform {
+    VirtualTime time;
+    StandinAccessibility accessibility;
+    StandinEventTap eventTap{accessibility};
+    StandinSenders senders;
+    StandinRegistry registry;
+    StandinGlobalPreferences globalPreferences;
+    StandinNotificationCenter distributedCenter;
+    StandinDefaults defaults;
+    StandinLoginItems loginItems;
+    StandinWorkspace workspace;
+    StandinBundle bundle;
+    StandinApplication application;
+    StandinLog log;
+
+    Platform services() {
+        Platform p;
+        p.eventTap = &eventTap;
+        p.senders = &senders;
+        p.registry = &registry;
+        p.accessibility = &accessibility;
+        p.globalPreferences = &globalPreferences;
+        p.distributedCenter = &distributedCenter;
+        p.defaults = &defaults;
+        p.loginItems = &loginItems;
+        p.workspace = &workspace;
+        p.clock = &time;
+        p.runLoop = &time;
+        p.bundle = &bundle;
+        p.application = &application;
+        p.log = &log;
+        return p;
+    }
+    void install() { platform::install(services()); }
+};
+
+}  // namespace platform::standin

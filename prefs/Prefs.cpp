@@ -1,0 +1,52 @@
+#include "prefs/Prefs.h"
+
+#include "platform/Platform.h"
+
+namespace {
+std::unique_ptr<Prefs>& sharedSlot() {
+    static std::unique_ptr<Prefs> slot;
+    return slot;
+}
+}  // namespace
+
+Prefs& Prefs::shared() {
+    std::unique_ptr<Prefs>& slot = sharedSlot();
+    if (!slot) {
+        const platform::Platform& p = platform::current();
+        slot = std::make_unique<Prefs>(*p.defaults, *p.loginItems, *p.log);
+    }
+    return *slot;
+}
+
+void Prefs::resetSharedForTesting() { sharedSlot().reset(); }
+
+Prefs::Prefs(platform::UserDefaults& defaults, platform::LoginItems& loginItems,
+             platform::Log& log)
+    : d(defaults), loginItems_(loginItems), log_(log) {
+    d.registerDefaults({
+        {"enabled", true},
+        {"trackpadNatural", true},
+        {"mouseNatural", false},
+        {"horizontal", true},
+    });
+    enabled_ = d.boolForKey("enabled");
+    trackpadNatural_ = d.boolForKey("trackpadNatural");
+    mouseNatural_ = d.boolForKey("mouseNatural");
+    horizontal_ = d.boolForKey("horizontal");
+}
+
+void Prefs::store(bool& field, const char* key, bool value) {
+    publish(field, value);
+    d.setBool(key, value);
+}
+
+bool Prefs::launchAtLogin() const {
+    return loginItems_.status() == platform::LoginItemStatus::enabled;
+}
+
+void Prefs::setLaunchAtLogin(bool value) {
+    announce();
+    const std::optional<platform::Error> error =
+        value ? loginItems_.registerApp() : loginItems_.unregisterApp();
+    if (error) log_.line("Launch at login failed: " + error->description);
+}
