@@ -42,7 +42,9 @@ const PrivateEntryPoints& entryPoints() {
     return points;
 }
 
-bool startsScroll(std::int64_t phase) { return phase == 0 || phase == 1 || phase == 128; }
+bool startsScroll(std::int64_t phase) {
+    return phase == 0 || phase == 1 || phase == 128;
+}
 
 bool isInteger(const std::optional<platform::Value>& value, std::int64_t wanted) {
     const auto* n = value ? std::get_if<std::int64_t>(&*value) : nullptr;
@@ -56,8 +58,11 @@ std::string validUTF8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3
-                                         : (c >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = c < 0x80           ? 1
+                             : (c >> 5) == 0x6  ? 2
+                             : (c >> 4) == 0xE  ? 3
+                             : (c >> 3) == 0x1E ? 4
+                                                : 0;
         bool valid = length != 0 && i + length <= bytes.size();
         for (std::size_t k = 1; valid && k < length; ++k) {
             valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
@@ -65,9 +70,9 @@ std::string validUTF8(std::string_view bytes) {
         if (valid && length > 1) {
             const auto c1 = static_cast<unsigned char>(bytes[i + 1]);
             // Overlong forms, surrogates and values past U+10FFFF.
-            valid = !(c == 0xC0 || c == 0xC1 || (c == 0xE0 && c1 < 0xA0) ||
-                      (c == 0xED && c1 >= 0xA0) || (c == 0xF0 && c1 < 0x90) ||
-                      (c == 0xF4 && c1 >= 0x90) || c > 0xF4);
+            valid =
+                !(c == 0xC0 || c == 0xC1 || (c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) ||
+                  (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90) || c > 0xF4);
         }
         if (valid) {
             out.append(bytes.substr(i, length));
@@ -84,7 +89,13 @@ std::string validUTF8(std::string_view bytes) {
 
 Classifier::Classifier(platform::SenderSource* senders, platform::DeviceRegistry* registry,
                        platform::Clock& clock)
-    : senders_(senders), registry_(registry), clock_(clock), last_(&trackpadDevice) {}
+    : copyHIDEvent_(entryPoints().copyHIDEvent),
+      getSenderID_(entryPoints().getSenderID),
+      release_(entryPoints().release),
+      senders_(senders),
+      registry_(registry),
+      clock_(clock),
+      last_(&trackpadDevice) {}
 
 const Classifier::Device& Classifier::classify(const Event& event) {
     const std::int64_t momentum = event.integerField(Field::momentumPhase);
@@ -108,14 +119,13 @@ const Classifier::Device& Classifier::classify(const Event& event) {
 }
 
 std::optional<std::uint64_t> Classifier::sender(const Event& event) {
-    const PrivateEntryPoints& points = entryPoints();
     std::uint64_t id = 0;
-    if (points.copyHIDEvent != nullptr) {
-        if (points.getSenderID == nullptr) return std::nullopt;
-        void* hidEvent = points.copyHIDEvent(&event);
+    if (copyHIDEvent_ != nullptr) {
+        if (getSenderID_ == nullptr) return std::nullopt;
+        void* hidEvent = copyHIDEvent_(&event);
         if (hidEvent == nullptr) return std::nullopt;
-        id = points.getSenderID(hidEvent);
-        if (points.release != nullptr) points.release(hidEvent);
+        id = getSenderID_(hidEvent);
+        if (release_ != nullptr) release_(hidEvent);
     } else if (senders_ != nullptr) {
         id = senders_->senderID(event);
     }
@@ -168,11 +178,11 @@ Source Classifier::source(std::string_view serviceClass, std::string_view produc
     joined.reserve(serviceClass.size() + 1 + product.size());
     joined.append(serviceClass).append(" ").append(product);
     constexpr std::string_view word = "trackpad";
-    const auto found = std::search(joined.begin(), joined.end(), word.begin(), word.end(),
-                                   [](char a, char b) {
-                                       // The word is ASCII, so folding ASCII letters is the
-                                       // whole of a case-insensitive match in any locale.
-                                       return (a >= 'A' && a <= 'Z' ? a + ('a' - 'A') : a) == b;
-                                   });
+    const auto found =
+        std::search(joined.begin(), joined.end(), word.begin(), word.end(), [](char a, char b) {
+            // The word is ASCII, so folding ASCII letters is the
+            // whole of a case-insensitive match in any locale.
+            return (a >= 'A' && a <= 'Z' ? a + ('a' - 'A') : a) == b;
+        });
     return found != joined.end() ? Source::trackpad : Source::mouse;
 }

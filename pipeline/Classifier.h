@@ -14,7 +14,7 @@
 // registry entry when the event names one, else from the event's own scroll fields and the
 // number of fingers that recently touched the multi-touch surface.
 class Classifier {
-public:
+  public:
     struct Device {
         Source source;
         std::string name;
@@ -42,9 +42,14 @@ public:
     int fingers = 0;
     double fingersAt = 0.0;
 
-private:
+  private:
     const Device* lookUp(std::uint64_t id);
 
+    // The private entry points, resolved once per process and copied here so that the event
+    // path tests a member rather than a function-local static.
+    void* (*copyHIDEvent_)(const void*);
+    std::uint64_t (*getSenderID_)(const void*);
+    void (*release_)(const void*);
     platform::SenderSource* senders_;
     platform::DeviceRegistry* registry_;
     platform::Clock& clock_;

@@ -42,7 +42,9 @@ ScrollTap& ScrollTap::shared() {
     return *slot;
 }
 
-void ScrollTap::resetSharedForTesting() { sharedSlot().reset(); }
+void ScrollTap::resetSharedForTesting() {
+    sharedSlot().reset();
+}
 
 std::shared_ptr<ScrollTap> ScrollTap::create(const platform::Platform& services) {
     std::shared_ptr<ScrollTap> tap(new ScrollTap(services));
@@ -51,7 +53,9 @@ std::shared_ptr<ScrollTap> ScrollTap::create(const platform::Platform& services)
 }
 
 ScrollTap::ScrollTap(const platform::Platform& services)
-    : services_(services), classifier_(services.senders, services.registry, *services.clock) {
+    : services_(services),
+      prefs_(Prefs::shared()),
+      classifier_(services.senders, services.registry, *services.clock) {
     systemNatural_ = readSystemNatural();
 }
 
@@ -62,10 +66,9 @@ ScrollTap::~ScrollTap() {
 
 void ScrollTap::observe() {
     const std::weak_ptr<ScrollTap> weak = weak_from_this();
-    observers_.push_back(
-        services_.distributedCenter->addObserver(systemNaturalChanged, [weak] {
-            if (auto self = weak.lock()) self->publish(self->systemNatural_, self->readSystemNatural());
-        }));
+    observers_.push_back(services_.distributedCenter->addObserver(systemNaturalChanged, [weak] {
+        if (auto self = weak.lock()) self->publish(self->systemNatural_, self->readSystemNatural());
+    }));
     const auto refresh = [weak] {
         if (auto self = weak.lock()) self->refreshConflicts();
     };
@@ -110,7 +113,7 @@ void ScrollTap::handle(std::uint32_t type, Event* event) {
         case EventType::scrollWheel: {
             if (event == nullptr) return;
             const Classifier::Device& device = classifier_.classify(*event);
-            const Prefs& prefs = Prefs::shared();
+            const Prefs& prefs = prefs_;
             const bool wanted =
                 device.source == Source::trackpad ? prefs.trackpadNatural() : prefs.mouseNatural();
             bool flipped = false;
@@ -120,9 +123,8 @@ void ScrollTap::handle(std::uint32_t type, Event* event) {
             }
             const bool sameDevice =
                 lastDevice_ && (publishedFrom_ == &device || lastDevice_->name == device.name);
-            if (!sameDevice || lastInverted_ != flipped) {
-                publish(lastDevice_, device);
-                publish(lastInverted_, flipped);
+            if (!sameDevice || lastInverted_ != flipped) [[unlikely]] {
+                publishLast(device, flipped);
             }
             publishedFrom_ = &device;
             return;
@@ -139,6 +141,11 @@ void ScrollTap::handle(std::uint32_t type, Event* event) {
         default:
             return;
     }
+}
+
+void ScrollTap::publishLast(const Classifier::Device& device, bool flipped) {
+    publish(lastDevice_, device);
+    publish(lastInverted_, flipped);
 }
 
 void ScrollTap::invert(Event& event, bool horizontal) {
@@ -169,5 +176,6 @@ void ScrollTap::refreshConflicts() {
 
 void ScrollTap::quitConflicts() {
     const std::vector<platform::RunningApp> apps = conflicts_;
-    for (const platform::RunningApp& app : apps) services_.workspace->terminate(app);
+    for (const platform::RunningApp& app : apps)
+        services_.workspace->terminate(app);
 }

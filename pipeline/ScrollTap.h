@@ -10,11 +10,13 @@
 #include "platform/Observable.h"
 #include "platform/Platform.h"
 
+class Prefs;
+
 // Owns the session event tap and the published pipeline state. Every scroll-wheel event is
 // classified and, when the direction wanted for its kind of device differs from the system
 // setting, its deltas are negated in place before any application sees it.
 class ScrollTap : public platform::Observable, public std::enable_shared_from_this<ScrollTap> {
-public:
+  public:
     // Bundle identifiers of other utilities that reverse scrolling.
     static constexpr std::array<std::string_view, 4> knownConflicts = {
         "com.pilotmoon.scroll-reverser",
@@ -53,11 +55,15 @@ public:
     // Tests start each case from a fresh shared object.
     static void resetSharedForTesting();
 
-private:
+  private:
     explicit ScrollTap(const platform::Platform& services);
     void observe();
+    // Kept out of line: it runs only when the device or the flip result changes.
+    [[gnu::noinline]] void publishLast(const Classifier::Device& device, bool flipped);
 
     const platform::Platform services_;
+    // Both shared objects live for the process, so the one read on every event is kept at hand.
+    const Prefs& prefs_;
     bool running_ = false;
     std::optional<Classifier::Device> lastDevice_;
     bool lastInverted_ = false;

@@ -12,7 +12,9 @@ std::optional<Source> sourceFromRawValue(std::string_view raw) {
     return std::nullopt;
 }
 
-std::string_view Direction::label() const { return value_ == natural ? "Natural" : "Standard"; }
+std::string_view Direction::label() const {
+    return value_ == natural ? "Natural" : "Standard";
+}
 
 Direction Direction::of(Source source) {
     const Prefs& prefs = Prefs::shared();

@@ -13,7 +13,7 @@ std::optional<Source> sourceFromRawValue(std::string_view raw);
 
 // The scroll direction the user wants for a kind of device.
 class Direction {
-public:
+  public:
     enum Value : std::uint8_t { natural, standard };
 
     constexpr Direction(Value value) : value_(value) {}
@@ -25,6 +25,6 @@ public:
     // The user's current choice for `source`, read from the shared preferences at each call.
     static Direction of(Source source);
 
-private:
+  private:
     Value value_;
 };

@@ -10,7 +10,7 @@ namespace platform {
 
 // RAII handle of one observer: destroying or resetting it removes the observer.
 class Subscription {
-public:
+  public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
     Subscription(Subscription&& other) noexcept : cancel_(std::exchange(other.cancel_, {})) {}
@@ -30,21 +30,22 @@ public:
     }
     explicit operator bool() const { return static_cast<bool>(cancel_); }
 
-private:
+  private:
     std::function<void()> cancel_;
 };
 
 // A list of callbacks that can be told to run. Callbacks may subscribe or unsubscribe others
 // while it runs; one added during a run is first called on the next run.
 class Signal {
-public:
+  public:
     Signal() : slots_(std::make_shared<Slots>()) {}
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
     [[nodiscard]] Subscription subscribe(std::function<void()> callback) {
         const std::size_t id = ++slots_->nextId;
-        slots_->entries.push_back({id, std::make_shared<std::function<void()>>(std::move(callback))});
+        slots_->entries.push_back(
+            {id, std::make_shared<std::function<void()>>(std::move(callback))});
         std::weak_ptr<Slots> weak = slots_;
         return Subscription([weak, id] {
             auto slots = weak.lock();
@@ -74,7 +75,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct Entry {
         std::size_t id;
         std::shared_ptr<std::function<void()>> fn;
@@ -93,12 +94,12 @@ private:
 // An object with one change announcement, sent immediately before any of its published
 // properties is assigned; observers read the new values afterwards.
 class Observable {
-public:
+  public:
     [[nodiscard]] Subscription subscribe(std::function<void()> willChange) {
         return willChange_.subscribe(std::move(willChange));
     }
 
-protected:
+  protected:
     void announce() const { willChange_.emit(); }
 
     // Announces, then assigns: the order every published property follows.
@@ -108,7 +109,7 @@ protected:
         field = std::forward<U>(value);
     }
 
-private:
+  private:
     Signal willChange_;
 };
 

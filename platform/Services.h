@@ -28,11 +28,13 @@ namespace Tap {
 inline constexpr int sessionEventTap = 1;
 inline constexpr int headInsertEventTap = 0;
 inline constexpr int optionDefault = 0;
-inline constexpr std::uint64_t maskFor(std::uint32_t type) { return std::uint64_t{1} << type; }
+inline constexpr std::uint64_t maskFor(std::uint32_t type) {
+    return std::uint64_t{1} << type;
+}
 }  // namespace Tap
 
 class EventTapService {
-public:
+  public:
     virtual ~EventTapService() = default;
     // Null when the tap cannot be created (no Accessibility access, for one).
     virtual TapPort* createTap(int location, int placement, int options, std::uint64_t eventMask,
@@ -46,7 +48,7 @@ public:
 
 // The sender of a scroll event as its low-level input event names it; 0 for none.
 class SenderSource {
-public:
+  public:
     virtual ~SenderSource() = default;
     virtual std::uint64_t senderID(const Event& event) = 0;
 };
@@ -54,7 +56,7 @@ public:
 // --- Device registry ---------------------------------------------------------------------------
 
 class DeviceRegistry {
-public:
+  public:
     using Service = std::uint32_t;  // 0: none
     static constexpr int classNameSize = 128;
 
@@ -71,7 +73,7 @@ public:
 // --- Accessibility -----------------------------------------------------------------------------
 
 class Accessibility {
-public:
+  public:
     virtual ~Accessibility() = default;
     virtual bool isProcessTrusted() = 0;
     virtual bool isProcessTrustedWithOptions(bool prompt) = 0;
@@ -80,14 +82,14 @@ public:
 // --- Global preferences and distributed notifications -----------------------------------------
 
 class GlobalPreferences {
-public:
+  public:
     virtual ~GlobalPreferences() = default;
     virtual void synchronize() = 0;
     virtual std::optional<Value> copyValue(std::string_view key) = 0;
 };
 
 class NotificationCenter {
-public:
+  public:
     virtual ~NotificationCenter() = default;
     [[nodiscard]] virtual Subscription addObserver(std::string_view name,
                                                    std::function<void()> block) = 0;
@@ -96,7 +98,7 @@ public:
 // --- User defaults -----------------------------------------------------------------------------
 
 class UserDefaults {
-public:
+  public:
     virtual ~UserDefaults() = default;
     // Registration-domain values: they answer reads of keys never set and are never stored.
     virtual void registerDefaults(const std::vector<std::pair<std::string, Value>>& defaults) = 0;
@@ -114,7 +116,7 @@ public:
 enum class LoginItemStatus { notRegistered = 0, enabled = 1, requiresApproval = 2, notFound = 3 };
 
 class LoginItems {
-public:
+  public:
     virtual ~LoginItems() = default;
     virtual LoginItemStatus status() = 0;
     virtual std::optional<Error> registerApp() = 0;
@@ -131,7 +133,7 @@ struct RunningApp {
 };
 
 class Workspace {
-public:
+  public:
     virtual ~Workspace() = default;
     virtual std::vector<RunningApp> runningApplications() = 0;
     // A polite quit request; the application may refuse.
@@ -143,7 +145,8 @@ public:
 
     std::vector<RunningApp> runningApplicationsWithBundleIdentifier(const std::string& id) {
         std::vector<RunningApp> apps = runningApplications();
-        std::erase_if(apps, [&](const RunningApp& a) { return a.bundleIdentifier.value_or("") != id; });
+        std::erase_if(apps,
+                      [&](const RunningApp& a) { return a.bundleIdentifier.value_or("") != id; });
         return apps;
     }
 };
@@ -151,14 +154,14 @@ public:
 // --- Time --------------------------------------------------------------------------------------
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since boot.
     virtual double systemUptime() = 0;
 };
 
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     virtual void invalidate() = 0;
     virtual bool isValid() const = 0;
@@ -166,7 +169,7 @@ public:
 
 // The main run loop. A scheduled timer is kept by the run loop until it is invalidated.
 class RunLoop {
-public:
+  public:
     virtual ~RunLoop() = default;
     virtual std::shared_ptr<Timer> scheduleRepeating(double seconds,
                                                      std::function<void(Timer&)> block) = 0;
@@ -176,7 +179,7 @@ public:
 // --- The running bundle ------------------------------------------------------------------------
 
 class Bundle {
-public:
+  public:
     virtual ~Bundle() = default;
     virtual std::string bundlePath() = 0;
     virtual std::optional<std::string> bundleIdentifier() = 0;
@@ -187,7 +190,7 @@ public:
 // --- The application object ---------------------------------------------------------------------
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     virtual void terminate() = 0;
     virtual void activateIgnoringOtherApps() = 0;
@@ -197,7 +200,7 @@ public:
 // --- System log --------------------------------------------------------------------------------
 
 class Log {
-public:
+  public:
     virtual ~Log() = default;
     virtual void line(const std::string& text) = 0;
 };

@@ -4,12 +4,14 @@ namespace platform {
 
 bool boolValue(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     if (i == text.size()) return false;
     const char first = text[i];
     if (first == 'Y' || first == 'y' || first == 'T' || first == 't') return true;
     if (first == '+' || first == '-') ++i;
-    while (i < text.size() && text[i] == '0') ++i;
+    while (i < text.size() && text[i] == '0')
+        ++i;
     return i < text.size() && text[i] >= '1' && text[i] <= '9';
 }
 

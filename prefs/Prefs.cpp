@@ -18,10 +18,11 @@ Prefs& Prefs::shared() {
     return *slot;
 }
 
-void Prefs::resetSharedForTesting() { sharedSlot().reset(); }
+void Prefs::resetSharedForTesting() {
+    sharedSlot().reset();
+}
 
-Prefs::Prefs(platform::UserDefaults& defaults, platform::LoginItems& loginItems,
-             platform::Log& log)
+Prefs::Prefs(platform::UserDefaults& defaults, platform::LoginItems& loginItems, platform::Log& log)
     : d(defaults), loginItems_(loginItems), log_(log) {
     d.registerDefaults({
         {"enabled", true},

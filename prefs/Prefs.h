@@ -8,7 +8,7 @@
 // The user's four choices for the scroll pipeline, kept in the application's user defaults, and
 // the login-item state, which lives with the login-item service.
 class Prefs : public platform::Observable {
-public:
+  public:
     static Prefs& shared();
 
     Prefs(platform::UserDefaults& defaults, platform::LoginItems& loginItems, platform::Log& log);
@@ -29,7 +29,7 @@ public:
     // Tests start each case from a fresh shared object.
     static void resetSharedForTesting();
 
-private:
+  private:
     void store(bool& field, const char* key, bool value);
 
     platform::UserDefaults& d;

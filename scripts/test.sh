@@ -17,6 +17,6 @@ if [[ "${FLIPWRIGHT_QUICK:-0}" != 1 ]]; then
     ctest --preset asan -j "$jobs"
 
     cmake --preset fuzz >/dev/null
-    cmake --build --preset fuzz -j "$jobs"
+    cmake --build --preset fuzz -j "$jobs" --target tap_fuzzer
     bash scripts/fuzz.sh "${FLIPWRIGHT_FUZZ_SECONDS:-60}"
 fi

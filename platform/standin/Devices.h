@@ -15,34 +15,40 @@
 namespace platform::standin {
 
 struct StandinDevice {
-    std::string_view label;           // what the stand-in session calls it
-    std::uint64_t sender;             // 0: its events name no sender
-    bool continuous;                  // pixel-precise, with phases and momentum
-    int fingers;                      // touches its gestures report; 0 for none
+    std::string_view label;                     // what the stand-in session calls it
+    std::uint64_t sender;                       // 0: its events name no sender
+    bool continuous;                            // pixel-precise, with phases and momentum
+    int fingers;                                // touches its gestures report; 0 for none
     std::optional<std::string_view> className;  // set when the registry has an entry
     std::optional<std::string_view> product;
     std::int64_t usagePage;
     std::int64_t usage;
-    std::string_view expectedName;    // what the classifier should call it
+    std::string_view expectedName;  // what the classifier should call it
     bool expectedTrackpad;
 };
 
 inline constexpr StandinDevice builtInTrackpad{
-    "Built-in trackpad", 0x1000000A1, true, 2, "IOHIDEventService", "Internal Touch Surface",
-    13, 5, "Trackpad", true};
+    "Built-in trackpad",      0x1000000A1, true, 2,          "IOHIDEventService",
+    "Internal Touch Surface", 13,          5,    "Trackpad", true};
 inline constexpr StandinDevice usbMouse{
-    "USB mouse", 0x1000000B2, false, 0, "IOHIDEventService", "Contoso Wheel Mouse", 1, 2,
-    "Contoso Wheel Mouse", false};
+    "USB mouse", 0x1000000B2,           false, 0, "IOHIDEventService", "Contoso Wheel Mouse", 1,
+    2,           "Contoso Wheel Mouse", false};
 // Registry lookup finds nothing, so the fallback rules decide from its fields and fingers.
-inline constexpr StandinDevice continuousMouse{
-    "Continuous mouse (no registry entry)", 0x1000000C3, true, 1, std::nullopt, std::nullopt, 0,
-    0, "Magic Mouse", false};
+inline constexpr StandinDevice continuousMouse{"Continuous mouse (no registry entry)",
+                                               0x1000000C3,
+                                               true,
+                                               1,
+                                               std::nullopt,
+                                               std::nullopt,
+                                               0,
+                                               0,
+                                               "Magic Mouse",
+                                               false};
 inline constexpr StandinDevice lineWheel{
-    "Line-based wheel (no sender)", 0, false, 0, std::nullopt, std::nullopt, 0, 0, "Mouse",
-    false};
+    "Line-based wheel (no sender)", 0, false, 0, std::nullopt, std::nullopt, 0, 0, "Mouse", false};
 
-inline constexpr std::array<StandinDevice, 4> allDevices{builtInTrackpad, usbMouse,
-                                                         continuousMouse, lineWheel};
+inline constexpr std::array<StandinDevice, 4> allDevices{builtInTrackpad, usbMouse, continuousMouse,
+                                                         lineWheel};
 
 // Adds the device's registry entry, if it has one.
 inline void addToRegistry(StandinRegistry& registry, const StandinDevice& device) {
@@ -79,7 +85,8 @@ inline Event gestureEvent(int touching) {
     Event e;
     e.touchCount = std::min(touching + 1, Event::maxTouches);
     for (int i = 0; i < e.touchCount; ++i) {
-        e.touchPhases[static_cast<unsigned>(i)] = i < touching ? TouchPhase::moved : TouchPhase::ended;
+        e.touchPhases[static_cast<unsigned>(i)] =
+            i < touching ? TouchPhase::moved : TouchPhase::ended;
     }
     return e;
 }

@@ -18,12 +18,12 @@ namespace standin {
 // --- Event tap ---
 
 StandinEventTap::~StandinEventTap() {
-    for (TapPort* port : ports_) delete port;
+    for (TapPort* port : ports_)
+        delete port;
 }
 
 TapPort* StandinEventTap::createTap(int location, int placement, int options,
-                                    std::uint64_t eventMask, TapCallback callback,
-                                    void* userInfo) {
+                                    std::uint64_t eventMask, TapCallback callback, void* userInfo) {
     if (failCreation || !trust_.isProcessTrusted()) return nullptr;
     if (location != Tap::sessionEventTap || placement != Tap::headInsertEventTap ||
         options != Tap::optionDefault || callback == nullptr) {
@@ -34,9 +34,13 @@ TapPort* StandinEventTap::createTap(int location, int placement, int options,
     return port;
 }
 
-void StandinEventTap::addToMainRunLoop(TapPort* port) { port->inRunLoop = true; }
+void StandinEventTap::addToMainRunLoop(TapPort* port) {
+    port->inRunLoop = true;
+}
 
-void StandinEventTap::enable(TapPort* port, bool enabled) { port->enabled = enabled; }
+void StandinEventTap::enable(TapPort* port, bool enabled) {
+    port->enabled = enabled;
+}
 
 std::optional<int> StandinEventTap::touchesMatching(const Event& event, std::uint32_t phaseMask) {
     if (!event.convertible) return std::nullopt;
@@ -110,7 +114,9 @@ std::optional<Value> StandinRegistry::searchProperty(Service service, std::strin
     return std::nullopt;
 }
 
-void StandinRegistry::release(Service service) { handles_.erase(service); }
+void StandinRegistry::release(Service service) {
+    handles_.erase(service);
+}
 
 // --- Notifications and global preferences ---
 
@@ -142,8 +148,7 @@ void StandinGlobalPreferences::set(const std::string& key, std::optional<Value> 
 
 // --- Defaults ---
 
-void StandinDefaults::registerDefaults(
-    const std::vector<std::pair<std::string, Value>>& defaults) {
+void StandinDefaults::registerDefaults(const std::vector<std::pair<std::string, Value>>& defaults) {
     for (const auto& [key, value] : defaults) {
         registered_[key] = value;
         registrationOrder.push_back(key);
@@ -174,8 +179,9 @@ std::optional<Error> StandinLoginItems::unregisterApp() {
     ++calls;
     if (failWith) return failWith;
     if (state == LoginItemStatus::notRegistered || state == LoginItemStatus::notFound) {
-        return Error{"The operation couldn't be completed because the login item is not "
-                     "registered."};
+        return Error{
+            "The operation couldn't be completed because the login item is not "
+            "registered."};
     }
     state = LoginItemStatus::notRegistered;
     return std::nullopt;
@@ -186,8 +192,8 @@ std::optional<Error> StandinLoginItems::unregisterApp() {
 bool StandinWorkspace::terminate(const RunningApp& app) {
     terminateRequests.push_back(app.pid);
     if (std::find(refusing.begin(), refusing.end(), app.pid) != refusing.end()) return false;
-    const bool running =
-        std::any_of(apps.begin(), apps.end(), [&](const RunningApp& a) { return a.pid == app.pid; });
+    const bool running = std::any_of(apps.begin(), apps.end(),
+                                     [&](const RunningApp& a) { return a.pid == app.pid; });
     if (running) quit(app.pid);
     return running;
 }

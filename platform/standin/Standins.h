@@ -14,7 +14,7 @@
 namespace platform::standin {
 
 class StandinAccessibility final : public Accessibility {
-public:
+  public:
     bool isProcessTrusted() override { return trusted; }
     bool isProcessTrustedWithOptions(bool prompt) override {
         if (prompt) ++prompts;
@@ -26,7 +26,7 @@ public:
 
 // The session tap: one tap at most is delivered to, while it is enabled and in the run loop.
 class StandinEventTap final : public EventTapService {
-public:
+  public:
     explicit StandinEventTap(Accessibility& trust) : trust_(trust) {}
     ~StandinEventTap() override;
 
@@ -47,14 +47,14 @@ public:
     bool tapEnabled() const;
     const TapPort* installed() const;
 
-private:
+  private:
     Accessibility& trust_;
     std::vector<TapPort*> ports_;
 };
 
 // Senders as the event's low-level input event names them.
 class StandinSenders final : public SenderSource {
-public:
+  public:
     std::uint64_t senderID(const Event& event) override {
         ++lookups;
         return event.hasHIDEvent ? event.senderID : 0;
@@ -64,7 +64,7 @@ public:
 
 // The I/O registry: entries with a class name, properties and an optional parent.
 class StandinRegistry final : public DeviceRegistry {
-public:
+  public:
     struct Entry {
         std::string className;
         std::map<std::string, Value, std::less<>> properties;
@@ -83,36 +83,36 @@ public:
     int lookups = 0;
     int openHandles() const { return static_cast<int>(handles_.size()); }
 
-private:
+  private:
     std::map<std::uint64_t, Entry> entries_;
     std::map<Service, std::uint64_t> handles_;
     Service nextHandle_ = 1;
 };
 
 class StandinNotificationCenter final : public NotificationCenter {
-public:
+  public:
     Subscription addObserver(std::string_view name, std::function<void()> block) override;
     void post(std::string_view name);
 
-private:
+  private:
     std::map<std::string, Signal, std::less<>> signals_;
 };
 
 // The preferences domain shared by all applications.
 class StandinGlobalPreferences final : public GlobalPreferences {
-public:
+  public:
     void synchronize() override { ++synchronizations; }
     std::optional<Value> copyValue(std::string_view key) override;
     // Controls.
     void set(const std::string& key, std::optional<Value> value);
     int synchronizations = 0;
 
-private:
+  private:
     std::map<std::string, Value, std::less<>> values_;
 };
 
 class StandinDefaults final : public UserDefaults {
-public:
+  public:
     void registerDefaults(const std::vector<std::pair<std::string, Value>>& defaults) override;
     std::optional<Value> objectForKey(std::string_view key) override;
     void setBool(std::string_view key, bool value) override;
@@ -122,12 +122,12 @@ public:
     std::vector<std::string> registrationOrder;
     int writes = 0;
 
-private:
+  private:
     std::map<std::string, Value, std::less<>> registered_;
 };
 
 class StandinLoginItems final : public LoginItems {
-public:
+  public:
     LoginItemStatus status() override { return state; }
     std::optional<Error> registerApp() override;
     std::optional<Error> unregisterApp() override;
@@ -140,7 +140,7 @@ public:
 };
 
 class StandinWorkspace final : public Workspace {
-public:
+  public:
     std::vector<RunningApp> runningApplications() override { return apps; }
     bool terminate(const RunningApp& app) override;
     Subscription onDidLaunch(std::function<void()> block) override {
@@ -165,14 +165,14 @@ public:
     std::vector<std::string> opened;
     std::int64_t selfPid = 100;
 
-private:
+  private:
     Signal launched_;
     Signal terminated_;
     std::int64_t nextPid_ = 500;
 };
 
 class StandinBundle final : public Bundle {
-public:
+  public:
     std::string bundlePath() override { return path; }
     std::optional<std::string> bundleIdentifier() override { return identifier; }
     std::optional<std::string> infoString(std::string_view key) override;
@@ -183,7 +183,7 @@ public:
 };
 
 class StandinApplication final : public Application {
-public:
+  public:
     void terminate() override { ++terminations; }
     void activateIgnoringOtherApps() override { ++activations; }
     std::vector<std::string> arguments() override { return args; }
@@ -193,7 +193,7 @@ public:
 };
 
 class StandinLog final : public Log {
-public:
+  public:
     void line(const std::string& text) override { lines.push_back(text); }
     std::vector<std::string> lines;
 };

@@ -42,7 +42,8 @@ void VirtualTime::advance(double seconds) {
         now_ = std::max(now_, item.due);
         if (item.timer) {
             // Reschedule before firing so that the block may invalidate its own timer.
-            pending_.push_back({item.due + item.timer->interval, nextOrder_++, item.timer, nullptr});
+            pending_.push_back(
+                {item.due + item.timer->interval, nextOrder_++, item.timer, nullptr});
             auto block = item.timer->block;
             if (block) block(*item.timer);
         } else if (item.block) {

@@ -12,7 +12,7 @@ namespace platform::standin {
 // A clock and run loop that move only when told to. Timers and delayed blocks fire in time
 // order, each at its exact due time, while `advance` moves the clock.
 class VirtualTime final : public Clock, public RunLoop {
-public:
+  public:
     explicit VirtualTime(double start = 1000.0) : now_(start) {}
 
     double systemUptime() override { return now_; }
@@ -27,7 +27,7 @@ public:
     double now() const { return now_; }
     int activeTimers() const;
 
-private:
+  private:
     struct VirtualTimer;
     struct Pending {
         double due;

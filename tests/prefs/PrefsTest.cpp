@@ -13,8 +13,9 @@ TEST_F(PrefsTest, FirstRunReadsRegisteredDefaultsAndStoresNothing) {
     EXPECT_FALSE(prefs.mouseNatural());
     EXPECT_TRUE(prefs.horizontal());
     EXPECT_TRUE(p.defaults.stored.empty());
-    EXPECT_EQ(p.defaults.registrationOrder,
-              (std::vector<std::string>{"enabled", "trackpadNatural", "mouseNatural", "horizontal"}));
+    EXPECT_EQ(
+        p.defaults.registrationOrder,
+        (std::vector<std::string>{"enabled", "trackpadNatural", "mouseNatural", "horizontal"}));
 }
 
 TEST_F(PrefsTest, StoredValueWinsAndSurvivesRestart) {
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{std::string("0"), false}, StoredCase{std::string("000"), false},
                       StoredCase{std::string("no"), false}, StoredCase{std::string(""), false},
                       StoredCase{std::string("+"), false}, StoredCase{std::string(" 0x1"), false},
-                      StoredCase{std::string("\t1"), false}, StoredCase{platform::Opaque{}, false}));
+                      StoredCase{std::string("\t1"), false},
+                      StoredCase{platform::Opaque{}, false}));
 
 TEST_F(PrefsTest, LaunchAtLoginFollowsTheServiceStatus) {
     Prefs& prefs = Prefs::shared();

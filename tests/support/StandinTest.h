@@ -9,7 +9,7 @@
 
 // Each case runs on a fresh stand-in platform with fresh shared objects.
 class StandinTest : public ::testing::Test {
-protected:
+  protected:
     StandinTest() { p.install(); }
     ~StandinTest() override {
         ScrollTap::resetSharedForTesting();

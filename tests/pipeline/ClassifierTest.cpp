@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "pipeline/Classifier.h"
+#include "platform/standin/Devices.h"
+#include "platform/standin/Standins.h"
+#include "platform/standin/VirtualTime.h"
+
+namespace {
+
+using namespace platform::standin;
+using platform::Event;
+namespace Field = platform::Field;
+
+struct ClassifierTest : ::testing::Test {
+    VirtualTime time;
+    StandinSenders senders;
+    StandinRegistry registry;
+    Classifier classifier{&senders, &registry, time};
+
+    void touched(int fingers) {
+        classifier.fingers = fingers;
+        classifier.fingersAt = time.now();
+    }
+    std::string name(const Event& e) { return classifier.classify(e).name; }
+};
+
+TEST_F(ClassifierTest, EachStandinDeviceIsNamedByItsRules) {
+    for (const StandinDevice& device : allDevices)
+        addToRegistry(registry, device);
+    for (const StandinDevice& device : allDevices) {
+        SCOPED_TRACE(device.label);
+        touched(device.fingers);
+        const Classifier::Device& d = classifier.classify(scrollEvent(device, 1, 0, 1));
+        EXPECT_EQ(d.name, device.expectedName);
+        EXPECT_EQ(d.source == Source::trackpad, device.expectedTrackpad);
+    }
+}
+
+struct RegistryCase {
+    const char* what;
+    std::string className;
+    std::optional<platform::Value> product, usagePage, usage;
+    Source source;
+    std::string name;
+};
+
+class RegistryRules : public ClassifierTest, public ::testing::WithParamInterface<RegistryCase> {};
+
+TEST_P(RegistryRules, ClassifyFromTheEntry) {
+    const RegistryCase& c = GetParam();
+    StandinRegistry::Entry entry{c.className, {}, 0};
+    if (c.product) entry.properties["Product"] = *c.product;
+    if (c.usagePage) entry.properties["PrimaryUsagePage"] = *c.usagePage;
+    if (c.usage) entry.properties["PrimaryUsage"] = *c.usage;
+    registry.add(42, entry);
+    Event e = scrollEvent(usbMouse, 1, 0);
+    e.senderID = 42;
+    const Classifier::Device& d = classifier.classify(e);
+    EXPECT_EQ(d.source, c.source) << c.what;
+    EXPECT_EQ(d.name, c.name) << c.what;
+}
+
+using V = platform::Value;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryRules,
+    ::testing::Values(
+        RegistryCase{"digitizer touch pad wins over any name", "IOHIDEventService",
+                     V(std::string("Wireless Mouse")), V(std::int64_t{13}), V(std::int64_t{5}),
+                     Source::trackpad, "Trackpad"},
+        RegistryCase{"digitizer page but not a touch pad", "IOHIDEventService",
+                     V(std::string("Pen Tablet")), V(std::int64_t{13}), V(std::int64_t{2}),
+                     Source::mouse, "Pen Tablet"},
+        RegistryCase{"usage page of another type fails the test", "IOHIDEventService",
+                     V(std::string("Odd")), V(13.0), V(std::int64_t{5}), Source::mouse, "Odd"},
+        RegistryCase{"usage as text fails the test", "IOHIDEventService", std::nullopt,
+                     V(std::int64_t{13}), V(std::string("5")), Source::mouse, "Mouse"},
+        RegistryCase{"mouse named by its product", "IOHIDEventService",
+                     V(std::string("Contoso Mouse")), V(std::int64_t{1}), V(std::int64_t{2}),
+                     Source::mouse, "Contoso Mouse"},
+        RegistryCase{"no product property", "IOHIDEventService", std::nullopt, std::nullopt,
+                     std::nullopt, Source::mouse, "Mouse"},
+        RegistryCase{"product of another type counts as empty", "IOHIDEventService",
+                     V(std::int64_t{7}), std::nullopt, std::nullopt, Source::mouse, "Mouse"},
+        RegistryCase{"class name mentions trackpad in any case", "AppleUSBTrAcKpAdDriver",
+                     V(std::string("Gadget")), std::nullopt, std::nullopt, Source::trackpad,
+                     "Trackpad"},
+        RegistryCase{"product mentions trackpad", "IOHIDEventService",
+                     V(std::string("External TRACKPAD")), std::nullopt, std::nullopt,
+                     Source::trackpad, "Trackpad"},
+        RegistryCase{"touch pad in other words is a mouse", "IOHIDEventService",
+                     V(std::string("Touchpad")), std::nullopt, std::nullopt, Source::mouse,
+                     "Touchpad"},
+        RegistryCase{"invalid UTF-8 in the class name", "Bad\xff\xfe\xc3", V(std::string("M")),
+                     std::nullopt, std::nullopt, Source::mouse, "M"},
+        RegistryCase{"class name that fills the buffer hides a late word",
+                     std::string(127, 'x') + "trackpad", V(std::string("Long")), std::nullopt,
+                     std::nullopt, Source::mouse, "Long"},
+        RegistryCase{"word within the first 127 bytes of a long class name",
+                     std::string(119, 'x') + "trackpad" + std::string(50, 'y'), std::nullopt,
+                     std::nullopt, std::nullopt, Source::trackpad, "Trackpad"}));
+
+TEST_F(ClassifierTest, UsageIsFoundOnAParentEntry) {
+    registry.add(7, {"IOHIDDevice",
+                     {{"PrimaryUsagePage", std::int64_t{13}}, {"PrimaryUsage", std::int64_t{5}}},
+                     0});
+    registry.add(8, {"IOHIDEventService", {{"Product", std::string("Surface")}}, 7});
+    Event e = scrollEvent(usbMouse, 1, 0);
+    e.senderID = 8;
+    EXPECT_EQ(name(e), "Trackpad");
+    EXPECT_EQ(registry.openHandles(), 0);
+}
+
+TEST_F(ClassifierTest, SourceRuleLooksOnlyForTheWordTrackpad) {
+    EXPECT_EQ(Classifier::source("Trackpad", ""), Source::trackpad);
+    EXPECT_EQ(Classifier::source("Track", "pad"), Source::mouse);  // joined with a space
+    EXPECT_EQ(Classifier::source("", "my trackpadX"), Source::trackpad);
+    EXPECT_EQ(Classifier::source("", ""), Source::mouse);
+}
+
+TEST_F(ClassifierTest, FoundEntriesAreCachedAndNeverRefreshed) {
+    addToRegistry(registry, usbMouse);
+    EXPECT_EQ(name(scrollEvent(usbMouse, 1, 0)), "Contoso Wheel Mouse");
+    registry.remove(usbMouse.sender);
+    EXPECT_EQ(name(scrollEvent(usbMouse, 1, 0)), "Contoso Wheel Mouse");
+    EXPECT_EQ(registry.lookups, 1);
+    EXPECT_EQ(classifier.cachedDevices(), 1u);
+}
+
+TEST_F(ClassifierTest, SenderWithoutEntryIsLookedUpAgainAndNotCached) {
+    const Event e = scrollEvent(continuousMouse, 1, 0, 2);
+    classifier.classify(e);
+    classifier.classify(e);
+    EXPECT_EQ(registry.lookups, 2);
+    EXPECT_EQ(classifier.cachedDevices(), 0u);
+    // Once the entry appears it is used.
+    registry.add(continuousMouse.sender,
+                 {"IOHIDEventService", {{"Product", std::string("Late")}}, 0});
+    EXPECT_EQ(name(e), "Late");
+}
+
+TEST_F(ClassifierTest, MomentumKeepsLastEvenForACachedSenderButStillFillsTheCache) {
+    addToRegistry(registry, usbMouse);
+    EXPECT_EQ(name(scrollEvent(builtInTrackpad, 1, 0, 1)), "Trackpad");  // no entry: last stays
+    Event coasting = scrollEvent(usbMouse, 1, 0);
+    coasting.setIntegerField(Field::momentumPhase, 1);
+    EXPECT_EQ(name(coasting), "Trackpad");
+    EXPECT_EQ(classifier.cachedDevices(), 1u);
+}
+
+TEST_F(ClassifierTest, FallbackUsesRecentFingersOnlyWhenAScrollStarts) {
+    senders.lookups = 0;
+    // No sender at all: the rules decide from the fields and the finger count.
+    const auto event = [](std::int64_t phase, std::int64_t momentum = 0) {
+        Event e = scrollEvent(continuousMouse, 1, 0, phase, momentum);
+        e.hasHIDEvent = false;
+        return e;
+    };
+    EXPECT_EQ(name(scrollEvent(lineWheel, 1, 0)), "Mouse");
+
+    touched(1);
+    time.advance(0.2);
+    EXPECT_EQ(name(event(1)), "Magic Mouse");
+    touched(2);
+    time.advance(0.2);
+    EXPECT_EQ(name(event(2)), "Magic Mouse");  // changed phase keeps last
+    EXPECT_EQ(name(event(0)), "Trackpad");     // phase none starts a scroll
+    time.advance(1.0);
+    EXPECT_EQ(name(event(4)), "Trackpad");
+    EXPECT_EQ(name(event(0, 2)), "Trackpad");  // momentum keeps last
+
+    touched(1);
+    time.advance(0.5);  // exactly the window: no longer recent
+    EXPECT_EQ(name(event(128)), "Trackpad");
+    touched(1);
+    time.advance(0.49);
+    EXPECT_EQ(name(event(128)), "Magic Mouse");
+    EXPECT_EQ(name(event(8)), "Magic Mouse");  // cancelled keeps last
+}
+
+TEST_F(ClassifierTest, StartsAsTrackpadWithoutRecentTouch) {
+    Classifier bare(nullptr, nullptr, time);
+    time.advance(10);
+    Event e = scrollEvent(continuousMouse, 1, 0, 1);
+    EXPECT_EQ(bare.classify(e).name, "Trackpad");
+    EXPECT_EQ(bare.classify(scrollEvent(lineWheel, 1, 0)).name, "Mouse");
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "support/StandinTest.h"
+
+namespace {
+
+using namespace platform::standin;
+using platform::Event;
+namespace Field = platform::Field;
+namespace EventType = platform::EventType;
+
+class ScrollTapTest : public StandinTest {
+  protected:
+    ScrollTapTest() {
+        for (const StandinDevice& device : allDevices)
+            addToRegistry(p.registry, device);
+    }
+};
+
+TEST_F(ScrollTapTest, WaitsForTrustThenStartsWithinOneRetryAndStopsRetrying) {
+    ScrollTap& tap = ScrollTap::shared();
+    EXPECT_FALSE(tap.running());
+    EXPECT_EQ(p.time.activeTimers(), 1);
+    const Event unseen = post(scrollEvent(usbMouse, 3, 0));
+    EXPECT_EQ(unseen.integerField(Field::deltaAxis1), 3);
+    EXPECT_FALSE(tap.lastDevice());
+
+    p.time.advance(1.0);
+    p.accessibility.trusted = true;
+    p.time.advance(0.99);
+    EXPECT_FALSE(tap.running());
+    p.time.advance(0.01);  // the retry two seconds after creation
+    EXPECT_TRUE(tap.running());
+    EXPECT_EQ(p.time.activeTimers(), 0);
+    EXPECT_TRUE(tap.start());
+    EXPECT_EQ(p.eventTap.tapsCreated(), 1);
+}
+
+TEST_F(ScrollTapTest, TrustedAtCreationStartsAtOnceWithoutTimer) {
+    runningTap();
+    EXPECT_EQ(p.time.activeTimers(), 0);
+    EXPECT_TRUE(p.eventTap.tapEnabled());
+}
+
+TEST_F(ScrollTapTest, TapCreationFailureKeepsRetrying) {
+    p.accessibility.trusted = true;
+    p.eventTap.failCreation = true;
+    ScrollTap& tap = ScrollTap::shared();
+    p.time.advance(6.0);
+    EXPECT_FALSE(tap.running());
+    p.eventTap.failCreation = false;
+    p.time.advance(2.0);
+    EXPECT_TRUE(tap.running());
+}
+
+TEST_F(ScrollTapTest, RetryTimerInvalidatesItselfOnceTheTapIsGone) {
+    ScrollTap::shared();
+    ScrollTap::resetSharedForTesting();
+    p.time.advance(2.0);
+    EXPECT_EQ(p.time.activeTimers(), 0);
+}
+
+struct FlipCase {
+    bool enabled, horizontal, systemNatural, trackpadNatural, mouseNatural;
+    const StandinDevice* device;
+    bool flipped;
+};
+
+class FlipTable : public ScrollTapTest, public ::testing::WithParamInterface<FlipCase> {};
+
+TEST_P(FlipTable, FlipsExactlyWhenWantedDiffersFromTheSystem) {
+    const FlipCase& c = GetParam();
+    p.globalPreferences.set(std::string(ScrollTap::systemNaturalKey), c.systemNatural);
+    Prefs& prefs = Prefs::shared();
+    prefs.setEnabled(c.enabled);
+    prefs.setHorizontal(c.horizontal);
+    prefs.setTrackpadNatural(c.trackpadNatural);
+    prefs.setMouseNatural(c.mouseNatural);
+    ScrollTap& tap = runningTap();
+
+    if (c.device->fingers) gesture(c.device->fingers);
+    const Event before = scrollEvent(*c.device, 3, -2, 1);
+    const Event after = post(before);
+    const int vSign = c.flipped ? -1 : 1;
+    const int hSign = c.flipped && c.horizontal ? -1 : 1;
+    EXPECT_EQ(after.integerField(Field::deltaAxis1), vSign * 3);
+    EXPECT_EQ(after.doubleField(Field::fixedPtDeltaAxis1), vSign * 3.0);
+    EXPECT_EQ(after.integerField(Field::pointDeltaAxis1), vSign * 30);
+    EXPECT_EQ(after.integerField(Field::deltaAxis2), hSign * -2);
+    EXPECT_EQ(after.doubleField(Field::fixedPtDeltaAxis2), hSign * -2.0);
+    EXPECT_EQ(after.integerField(Field::pointDeltaAxis2), hSign * -20);
+    EXPECT_EQ(tap.lastInverted(), c.flipped);
+    ASSERT_TRUE(tap.lastDevice());
+    EXPECT_EQ(tap.lastDevice()->name, c.device->expectedName);
+}
+
+// enabled, horizontal, system natural, trackpad natural, mouse natural, device, flipped
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlipTable,
+    ::testing::Values(FlipCase{true, true, true, true, false, &builtInTrackpad, false},
+                      FlipCase{true, true, true, true, false, &usbMouse, true},
+                      FlipCase{true, true, true, true, false, &lineWheel, true},
+                      FlipCase{true, true, true, true, false, &continuousMouse, true},
+                      FlipCase{true, false, true, true, false, &usbMouse, true},
+                      FlipCase{true, true, false, true, false, &builtInTrackpad, true},
+                      FlipCase{true, true, false, true, false, &usbMouse, false},
+                      FlipCase{true, true, true, false, true, &builtInTrackpad, true},
+                      FlipCase{true, true, true, false, true, &usbMouse, false},
+                      FlipCase{false, true, true, true, false, &usbMouse, false},
+                      FlipCase{false, true, false, true, false, &builtInTrackpad, false}));
+
+TEST_F(ScrollTapTest, VerticalOnlyScrollWritesNegatedZerosSideways) {
+    runningTap();
+    const Event after = post(scrollEvent(usbMouse, 1, 0));
+    EXPECT_EQ(after.integerField(Field::deltaAxis2), 0);
+    EXPECT_EQ(after.doubleField(Field::fixedPtDeltaAxis2), 0.0);
+    EXPECT_TRUE(std::signbit(after.doubleField(Field::fixedPtDeltaAxis2)));
+}
+
+TEST_F(ScrollTapTest, MostNegativeDeltaBecomesMostPositive) {
+    Event e = scrollEvent(usbMouse, 0, 0);
+    e.setIntegerField(Field::deltaAxis1, std::numeric_limits<std::int64_t>::min());
+    e.setIntegerField(Field::pointDeltaAxis2, std::numeric_limits<std::int64_t>::max());
+    ScrollTap::invert(e, true);
+    EXPECT_EQ(e.integerField(Field::deltaAxis1), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(e.integerField(Field::pointDeltaAxis2), -std::numeric_limits<std::int64_t>::max());
+}
+
+TEST_F(ScrollTapTest, PublishesOnlyWhenNameOrFlipChanges) {
+    ScrollTap& tap = runningTap();
+    std::vector<std::string> seen;
+    auto sub = tap.subscribe([&] { seen.push_back("announce"); });
+    for (int i = 0; i < 5; ++i)
+        post(scrollEvent(usbMouse, 1, 0));
+    EXPECT_EQ(seen.size(), 2u);  // lastDevice, then lastInverted
+    gesture(2);
+    post(scrollEvent(builtInTrackpad, 1, 0, 1));
+    post(scrollEvent(builtInTrackpad, 1, 0, 2));
+    EXPECT_EQ(seen.size(), 4u);
+    Prefs::shared().setEnabled(false);  // Prefs announces on its own, not the tap
+    post(scrollEvent(usbMouse, 1, 0));
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_FALSE(tap.lastInverted());
+    post(scrollEvent(usbMouse, 1, 0));
+    EXPECT_EQ(seen.size(), 6u);
+}
+
+TEST_F(ScrollTapTest, PublishedValuesAreAssignedAfterTheAnnouncement) {
+    ScrollTap& tap = runningTap();
+    std::vector<std::pair<bool, bool>> states;  // (has device, inverted) at each announcement
+    auto sub = tap.subscribe(
+        [&] { states.emplace_back(tap.lastDevice().has_value(), tap.lastInverted()); });
+    post(scrollEvent(usbMouse, 1, 0));
+    EXPECT_EQ(states, (std::vector<std::pair<bool, bool>>{{false, false}, {true, false}}));
+    EXPECT_TRUE(tap.lastInverted());
+}
+
+TEST_F(ScrollTapTest, DevicesWithTheSameNameCountAsTheSame) {
+    p.registry.add(900,
+                   {"IOHIDEventService", {{"Product", std::string(usbMouse.expectedName)}}, 0});
+    ScrollTap& tap = runningTap();
+    post(scrollEvent(usbMouse, 1, 0));
+    int announcements = 0;
+    auto sub = tap.subscribe([&] { ++announcements; });
+    Event twin = scrollEvent(usbMouse, 1, 0);
+    twin.senderID = 900;  // another mouse of the same model
+    post(twin);
+    EXPECT_EQ(announcements, 0);
+}
+
+TEST_F(ScrollTapTest, SystemSettingFollowsTheNotification) {
+    ScrollTap& tap = runningTap();
+    EXPECT_TRUE(tap.systemNatural());
+    int announcements = 0;
+    auto sub = tap.subscribe([&] { ++announcements; });
+    p.globalPreferences.set(std::string(ScrollTap::systemNaturalKey), false);
+    EXPECT_TRUE(tap.systemNatural());  // not seen until the notification
+    p.distributedCenter.post(ScrollTap::systemNaturalChanged);
+    EXPECT_FALSE(tap.systemNatural());
+    p.distributedCenter.post(ScrollTap::systemNaturalChanged);  // unchanged still announces
+    EXPECT_EQ(announcements, 2);
+    gesture(2);
+    const Event after = post(scrollEvent(builtInTrackpad, 4, 0, 1));
+    EXPECT_EQ(after.integerField(Field::deltaAxis1), -4);  // trackpad now flipped
+}
+
+TEST_F(ScrollTapTest, SystemSettingOfAnotherTypeReadsNatural) {
+    p.globalPreferences.set(std::string(ScrollTap::systemNaturalKey), std::int64_t{0});
+    EXPECT_TRUE(ScrollTap::shared().systemNatural());
+    EXPECT_GT(p.globalPreferences.synchronizations, 0);
+}
+
+TEST_F(ScrollTapTest, DisabledTapIsEnabledAgain) {
+    runningTap();
+    for (std::uint32_t type :
+         {EventType::tapDisabledByTimeout, EventType::tapDisabledByUserInput}) {
+        p.eventTap.disable(type);
+        EXPECT_TRUE(p.eventTap.tapEnabled());
+    }
+    EXPECT_EQ(post(scrollEvent(usbMouse, 1, 0)).integerField(Field::deltaAxis1), -1);
+}
+
+TEST_F(ScrollTapTest, GestureRecordsTouchingFingersAndUnconvertibleOnesAreIgnored) {
+    ScrollTap& tap = runningTap();
+    p.time.advance(5);
+    gesture(3);
+    EXPECT_EQ(tap.classifier().fingers, 3);
+    EXPECT_EQ(tap.classifier().fingersAt, p.time.now());
+    Event odd = gestureEvent(1);
+    odd.convertible = false;
+    p.time.advance(1);
+    const Event before = odd;
+    EXPECT_EQ(*p.eventTap.post(EventType::gesture, odd), before);
+    EXPECT_EQ(tap.classifier().fingers, 3);
+    EXPECT_NE(tap.classifier().fingersAt, p.time.now());
+}
+
+TEST_F(ScrollTapTest, CallbackWithoutUserDataPassesTheEventUntouched) {
+    Event e = scrollEvent(usbMouse, 2, 2);
+    const Event before = e;
+    EXPECT_EQ(ScrollTap::tapCallback(nullptr, EventType::scrollWheel, &e, nullptr), &e);
+    EXPECT_EQ(e, before);
+}
+
+// --- Conflicting utilities ---
+
+TEST_F(ScrollTapTest, ConflictsFollowLaunchesAndTerminationsInWorkspaceOrder) {
+    p.workspace.launch("com.example.editor", "Editor");
+    p.workspace.launch("com.lujjjh.LinearMouse", "Linear");
+    p.workspace.launch(std::nullopt, "No identifier");
+    p.workspace.launch("com.caldis.mos", "Wrong case");
+    ScrollTap& tap = ScrollTap::shared();
+    ASSERT_EQ(tap.conflicts().size(), 1u);
+
+    const platform::RunningApp second = p.workspace.launch("com.pilotmoon.scroll-reverser", "SR");
+    ASSERT_EQ(tap.conflicts().size(), 2u);
+    EXPECT_EQ(tap.conflicts()[0].localizedName, "Linear");
+    EXPECT_EQ(tap.conflicts()[1], second);
+
+    p.workspace.quit(second.pid);
+    EXPECT_EQ(tap.conflicts().size(), 1u);
+}
+
+TEST_F(ScrollTapTest, RefreshAssignsEvenWhenUnchanged) {
+    ScrollTap& tap = ScrollTap::shared();
+    int announcements = 0;
+    auto sub = tap.subscribe([&] { ++announcements; });
+    p.workspace.launch("com.example.editor");
+    EXPECT_EQ(announcements, 1);
+    EXPECT_TRUE(tap.conflicts().empty());
+}
+
+TEST_F(ScrollTapTest, QuitConflictsAsksEachPolitely) {
+    const auto a = p.workspace.launch("com.theron.UnnaturalScrollWheels");
+    const auto b = p.workspace.launch("com.caldis.Mos");
+    p.workspace.refusing.push_back(b.pid);
+    ScrollTap& tap = ScrollTap::shared();
+    tap.quitConflicts();
+    EXPECT_EQ(p.workspace.terminateRequests, (std::vector<std::int64_t>{a.pid, b.pid}));
+    ASSERT_EQ(tap.conflicts().size(), 1u);  // the refusing one stays listed
+    EXPECT_EQ(tap.conflicts()[0].pid, b.pid);
+    p.workspace.terminateRequests.clear();
+    ScrollTap::resetSharedForTesting();
+    p.workspace.quit(b.pid);
+    ScrollTap::shared().quitConflicts();
+    EXPECT_TRUE(p.workspace.terminateRequests.empty());
+}
+
+}  // namespace
