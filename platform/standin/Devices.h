@@ -75,8 +75,12 @@ inline Event scrollEvent(const StandinDevice& device, std::int64_t dy, std::int6
     e.setIntegerField(Field::deltaAxis2, dx);
     e.setDoubleField(Field::fixedPtDeltaAxis1, static_cast<double>(dy));
     e.setDoubleField(Field::fixedPtDeltaAxis2, static_cast<double>(dx));
-    e.setIntegerField(Field::pointDeltaAxis1, dy * 10);
-    e.setIntegerField(Field::pointDeltaAxis2, dx * 10);
+    // Points are ten per line; extreme test deltas wrap rather than overflow.
+    const auto points = [](std::int64_t lines) {
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(lines) * 10u);
+    };
+    e.setIntegerField(Field::pointDeltaAxis1, points(dy));
+    e.setIntegerField(Field::pointDeltaAxis2, points(dx));
     return e;
 }
 
