@@ -145,8 +145,8 @@ class Workspace {
 
     std::vector<RunningApp> runningApplicationsWithBundleIdentifier(const std::string& id) {
         std::vector<RunningApp> apps = runningApplications();
-        std::erase_if(apps,
-                      [&](const RunningApp& a) { return a.bundleIdentifier.value_or("") != id; });
+        // An application without an identifier never matches, not even the empty text.
+        std::erase_if(apps, [&](const RunningApp& a) { return a.bundleIdentifier != id; });
         return apps;
     }
 };

@@ -12,6 +12,8 @@ namespace Setup {
 
 // The standard user defaults, fetched once on first use.
 platform::UserDefaults& d();
+// Tests start each case from a freshly installed platform, so the handle is fetched again.
+void resetDefaultsForTesting();
 
 bool isInApplications();
 // Where the running bundle really lives, outside any translocation.
@@ -21,9 +23,12 @@ std::variant<std::string, platform::Error> moveToApplications();
 // Reopens the bundle one second later from a shell, then terminates the application.
 void relaunch(const std::string& bundlePath);
 
+// Asks every other running copy with this bundle identifier to quit; does not wait for them.
 void takeOverFromOtherCopies();
 
+// Clears the stored Accessibility decision for this bundle while the process is not trusted.
 void resetOwnPermission();
+// Registers (true) or unregisters the login item, and records that the question was answered.
 void setLogin(bool enabled);
 
 }  // namespace Setup

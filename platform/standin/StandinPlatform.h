@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/standin/StandinFiles.h"
+#include "platform/standin/StandinProcesses.h"
 #include "platform/standin/Standins.h"
 #include "platform/standin/VirtualTime.h"
 
@@ -21,6 +23,9 @@ struct StandinPlatform {
     StandinBundle bundle;
     StandinApplication application;
     StandinLog log;
+    StandinFiles files;
+    StandinProcesses processes;
+    StandinTranslocation translocation;
 
     Platform services() {
         Platform p;
@@ -38,6 +43,9 @@ struct StandinPlatform {
         p.bundle = &bundle;
         p.application = &application;
         p.log = &log;
+        p.files = &files;
+        p.processes = &processes;
+        p.translocation = &translocation;
         return p;
     }
     void install() { platform::install(services()); }

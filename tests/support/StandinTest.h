@@ -6,6 +6,7 @@
 #include "platform/standin/Devices.h"
 #include "platform/standin/StandinPlatform.h"
 #include "prefs/Prefs.h"
+#include "setup/Setup.h"
 
 // Each case runs on a fresh stand-in platform with fresh shared objects.
 class StandinTest : public ::testing::Test {
@@ -14,6 +15,7 @@ class StandinTest : public ::testing::Test {
     ~StandinTest() override {
         ScrollTap::resetSharedForTesting();
         Prefs::resetSharedForTesting();
+        Setup::resetDefaultsForTesting();
     }
 
     // Posts a scroll event through the installed tap and returns what applications receive.

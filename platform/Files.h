@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/Value.h"
+
+namespace platform {
+
+// The file manager operations the relocation uses. Paths are absolute and stand for file URLs.
+class Files {
+  public:
+    virtual ~Files() = default;
+    // The user's home directory, without a trailing separator.
+    virtual std::string homeDirectory() = 0;
+    // True when the user may create items in the folder at `path`; false when nothing is there.
+    virtual bool isWritableFileAtPath(const std::string& path) = 0;
+    // Succeeds also when the folder is already there.
+    virtual std::optional<Error> createDirectory(const std::string& path,
+                                                 bool withIntermediateDirectories) = 0;
+    // True when anything is at `path`, a dangling symbolic link included.
+    virtual bool fileExists(const std::string& path) = 0;
+    // Moves the item into the user's Trash; it is never deleted.
+    virtual std::optional<Error> trashItem(const std::string& path) = 0;
+    // A full copy of a file or folder tree; fails when anything is already at `to`.
+    virtual std::optional<Error> copyItem(const std::string& from, const std::string& to) = 0;
+};
+
+}  // namespace platform

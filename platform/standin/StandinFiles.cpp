@@ -1,0 +1,102 @@
+#include "platform/standin/StandinFiles.h"
+
+namespace platform::standin {
+
+namespace {
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+bool within(const std::string& path, const std::string& item) {
+    return path == item ||
+           (path.size() > item.size() && path.starts_with(item) && path[item.size()] == '/');
+}
+
+Error failure(const std::string& path, const std::string& what, const std::string& reason) {
+    return Error{"“" + nameOf(path) + "” couldn't be " + what + ". " + reason};
+}
+
+}  // namespace
+
+bool StandinFiles::isFolder(const std::string& path) const {
+    if (path == "/") return true;
+    const auto it = items.find(path);
+    return it != items.end() && !it->second;
+}
+
+bool StandinFiles::canChange(const std::string& folder) const {
+    return isFolder(folder) && !readOnly.contains(folder);
+}
+
+bool StandinFiles::isWritableFileAtPath(const std::string& path) {
+    return fileExists(path) && !readOnly.contains(path);
+}
+
+bool StandinFiles::fileExists(const std::string& path) {
+    return path == "/" || items.contains(path);
+}
+
+std::optional<Error> StandinFiles::createDirectory(const std::string& path,
+                                                   bool withIntermediateDirectories) {
+    if (isFolder(path)) return std::nullopt;
+    if (fileExists(path)) return failure(path, "created", "A file with that name already exists.");
+    const std::string parent = parentOf(path);
+    if (!isFolder(parent)) {
+        if (!withIntermediateDirectories || fileExists(parent)) {
+            return failure(path, "created", "The folder it would go in does not exist.");
+        }
+        if (auto error = createDirectory(parent, true)) return error;
+    }
+    if (!canChange(parent)) return failure(path, "created", "Permission denied.");
+    items[path] = std::nullopt;
+    return std::nullopt;
+}
+
+std::optional<Error> StandinFiles::trashItem(const std::string& path) {
+    if (!fileExists(path) || path == "/") {
+        return failure(path, "moved to the Trash", "No such file or directory.");
+    }
+    if (!canChange(parentOf(path))) {
+        return failure(path, "moved to the Trash", "Permission denied.");
+    }
+    trash.push_back({path, subtree(path)});
+    std::erase_if(items, [&](const auto& item) { return within(item.first, path); });
+    return std::nullopt;
+}
+
+std::optional<Error> StandinFiles::copyItem(const std::string& from, const std::string& to) {
+    if (!fileExists(from)) return failure(from, "copied", "No such file or directory.");
+    if (fileExists(to))
+        return failure(from, "copied", "An item with the same name already exists.");
+    if (!canChange(parentOf(to))) return failure(from, "copied", "Permission denied.");
+    for (const auto& [relative, content] : subtree(from))
+        items[to + relative] = content;
+    return std::nullopt;
+}
+
+void StandinFiles::addFolder(const std::string& path) {
+    if (path == "/") return;
+    addFolder(parentOf(path));
+    items[path] = std::nullopt;
+}
+
+void StandinFiles::addFile(const std::string& path, const std::string& content) {
+    addFolder(parentOf(path));
+    items[path] = content;
+}
+
+StandinFiles::Tree StandinFiles::subtree(const std::string& path) const {
+    Tree found;
+    for (const auto& [itemPath, content] : items) {
+        if (within(itemPath, path)) found[itemPath.substr(path.size())] = content;
+    }
+    return found;
+}
+
+}  // namespace platform::standin

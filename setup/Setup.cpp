@@ -1,0 +1,135 @@
+#include "setup/Setup.h"
+
+#include <filesystem>
+
+#include "platform/Files.h"
+#include "platform/Platform.h"
+#include "platform/Processes.h"
+#include "platform/Translocation.h"
+
+namespace Setup {
+
+namespace {
+
+constexpr const char* systemApplications = "/Applications";
+constexpr const char* translocationMarker = "/AppTranslocation/";
+
+platform::UserDefaults* defaultsHandle = nullptr;
+
+bool isTranslocated(const std::string& path) {
+    return path.find(translocationMarker) != std::string::npos;
+}
+
+// Dot components and redundant separators removed, so two spellings of one path compare equal.
+std::string standardized(const std::string& path) {
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
+std::string lastPathComponent(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    return trimmed.substr(trimmed.rfind('/') + 1);
+}
+
+}  // namespace
+
+platform::UserDefaults& d() {
+    if (!defaultsHandle) defaultsHandle = platform::current().defaults;
+    return *defaultsHandle;
+}
+
+void resetDefaultsForTesting() {
+    defaultsHandle = nullptr;
+}
+
+bool isInApplications() {
+    const platform::Platform& p = platform::current();
+    const std::string path = p.bundle->bundlePath();
+    if (isTranslocated(path)) return false;
+    if (path.starts_with(std::string(systemApplications) + "/")) return true;
+    return path.starts_with(p.files->homeDirectory() + "/Applications/");
+}
+
+std::optional<std::string> originalLocation() {
+    const platform::Platform& p = platform::current();
+    const std::string path = p.bundle->bundlePath();
+    if (!isTranslocated(path)) return path;
+    if (!p.translocation) return std::nullopt;
+    return p.translocation->originalPath(path);
+}
+
+std::variant<std::string, platform::Error> moveToApplications() {
+    const platform::Platform& p = platform::current();
+    platform::Files& files = *p.files;
+
+    const std::string source = p.bundle->bundlePath();
+
+    std::string folder = systemApplications;
+    if (!files.isWritableFileAtPath(folder)) {
+        folder = files.homeDirectory() + "/Applications";
+        if (auto error = files.createDirectory(folder, true)) return *error;
+    }
+
+    const std::string destination = folder + "/" + lastPathComponent(source);
+
+    // An older copy goes to the Trash whole; the new one is never merged into it.
+    if (files.fileExists(destination)) {
+        if (auto error = files.trashItem(destination)) return *error;
+    }
+    if (auto error = files.copyItem(source, destination)) return *error;
+
+    // The tool's exit status says nothing we could act on; only not starting it is a failure.
+    if (auto error = p.processes->launchAndWait("/usr/bin/xattr",
+                                                {"-dr", "com.apple.quarantine", destination})) {
+        return *error;
+    }
+
+    // The user keeps one copy: the bundle where it really lives goes, unless that is the new copy.
+    if (const auto original = originalLocation();
+        original && standardized(*original) != standardized(destination)) {
+        (void)files.trashItem(*original);
+    }
+    return destination;
+}
+
+void relaunch(const std::string& bundlePath) {
+    const platform::Platform& p = platform::current();
+    // The path is the shell's $0, never part of the command text.
+    (void)p.processes->launchDetached("/bin/sh",
+                                      {"-c", "sleep 1; /usr/bin/open \"$0\"", bundlePath});
+    p.application->terminate();
+}
+
+void takeOverFromOtherCopies() {
+    const platform::Platform& p = platform::current();
+    const std::int64_t self = p.workspace->currentProcessIdentifier();
+    const std::string identifier = p.bundle->bundleIdentifier().value_or("");
+    for (const platform::RunningApp& app :
+         p.workspace->runningApplicationsWithBundleIdentifier(identifier)) {
+        if (app.pid != self) (void)p.workspace->terminate(app);
+    }
+}
+
+void resetOwnPermission() {
+    const platform::Platform& p = platform::current();
+    if (p.accessibility->isProcessTrusted()) return;
+    const std::optional<std::string> identifier = p.bundle->bundleIdentifier();
+    // An empty identifier names no app; the reset must never reach beyond this one.
+    if (!identifier || identifier->empty()) return;
+    (void)p.processes->launchAndWait("/usr/bin/tccutil", {"reset", "Accessibility", *identifier});
+}
+
+void setLogin(bool enabled) {
+    const platform::Platform& p = platform::current();
+    const std::optional<platform::Error> error =
+        enabled ? p.loginItems->registerApp() : p.loginItems->unregisterApp();
+    if (error) p.log->line("Launch at login: " + error->description);
+    // Answered either way, so the question is not asked again.
+    d().setBool("setup.askedLogin", true);
+}
+
+}  // namespace Setup
