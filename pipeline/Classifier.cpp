@@ -6,13 +6,6 @@
 
 namespace {
 
-using platform::Event;
-namespace Field = platform::Field;
-
-const Classifier::Device trackpadDevice{Source::trackpad, "Trackpad"};
-const Classifier::Device mouseDevice{Source::mouse, "Mouse"};
-const Classifier::Device magicMouseDevice{Source::mouse, "Magic Mouse"};
-
 constexpr std::int64_t digitizerUsagePage = 13;
 constexpr std::int64_t touchPadUsage = 5;
 constexpr int parentsRecursively = 3;
@@ -40,10 +33,6 @@ const PrivateEntryPoints& entryPoints() {
         return p;
     }();
     return points;
-}
-
-bool startsScroll(std::int64_t phase) {
-    return phase == 0 || phase == 1 || phase == 128;
 }
 
 bool isInteger(const std::optional<platform::Value>& value, std::int64_t wanted) {
@@ -87,6 +76,10 @@ std::string validUTF8(std::string_view bytes) {
 
 }  // namespace
 
+const Classifier::Device Classifier::trackpadDevice{Source::trackpad, "Trackpad"};
+const Classifier::Device Classifier::mouseDevice{Source::mouse, "Mouse"};
+const Classifier::Device Classifier::magicMouseDevice{Source::mouse, "Magic Mouse"};
+
 Classifier::Classifier(platform::SenderSource* senders, platform::DeviceRegistry* registry,
                        platform::Clock& clock)
     : copyHIDEvent_(entryPoints().copyHIDEvent),
@@ -97,50 +90,13 @@ Classifier::Classifier(platform::SenderSource* senders, platform::DeviceRegistry
       clock_(clock),
       last_(&trackpadDevice) {}
 
-const Classifier::Device& Classifier::classify(const Event& event) {
-    const std::int64_t momentum = event.integerField(Field::momentumPhase);
-    const std::int64_t phase = event.integerField(Field::scrollPhase);
-    const std::int64_t continuous = event.integerField(Field::isContinuous);
-
-    const Device* known = nullptr;
-    if (const std::optional<std::uint64_t> id = sender(event)) known = device(*id);
-
-    if (momentum != 0) {
-        // Coasting keeps the classification of the gesture that started it.
-    } else if (known != nullptr) {
-        last_ = known;
-    } else if (continuous == 0) {
-        last_ = &mouseDevice;
-    } else if (startsScroll(phase) && clock_.systemUptime() - fingersAt < fingerWindow) {
-        // The uptime is read only here, the one rule that needs it.
-        last_ = fingers < fingerThreshold ? &magicMouseDevice : &trackpadDevice;
-    }
-    return *last_;
-}
-
-std::optional<std::uint64_t> Classifier::sender(const Event& event) {
-    std::uint64_t id = 0;
-    if (copyHIDEvent_ != nullptr) {
-        if (getSenderID_ == nullptr) return std::nullopt;
-        void* hidEvent = copyHIDEvent_(&event);
-        if (hidEvent == nullptr) return std::nullopt;
-        id = getSenderID_(hidEvent);
-        if (release_ != nullptr) release_(hidEvent);
-    } else if (senders_ != nullptr) {
-        id = senders_->senderID(event);
-    }
-    if (id == 0) return std::nullopt;
+std::uint64_t Classifier::privateSenderID(const platform::Event& event) {
+    if (getSenderID_ == nullptr) return 0;
+    void* hidEvent = copyHIDEvent_(&event);
+    if (hidEvent == nullptr) return 0;
+    const std::uint64_t id = getSenderID_(hidEvent);
+    if (release_ != nullptr) release_(hidEvent);
     return id;
-}
-
-const Classifier::Device* Classifier::device(std::uint64_t id) {
-    if (id == recentID_ && recentDevice_ != nullptr) return recentDevice_;
-    const Device* found = lookUp(id);
-    if (found != nullptr) {
-        recentID_ = id;
-        recentDevice_ = found;
-    }
-    return found;
 }
 
 const Classifier::Device* Classifier::lookUp(std::uint64_t id) {

@@ -20,6 +20,10 @@ class Classifier {
         std::string name;
     };
 
+    static const Device trackpadDevice;
+    static const Device mouseDevice;
+    static const Device magicMouseDevice;
+
     static constexpr double fingerWindow = 0.5;
     static constexpr int fingerThreshold = 2;
 
@@ -29,6 +33,7 @@ class Classifier {
 
     // The device of a scroll-wheel event; also kept as `last()`. The reference stays valid for
     // the life of the classifier.
+    // Defined here so that the tap's callback inlines the whole per-event path.
     const Device& classify(const platform::Event& event);
     std::optional<std::uint64_t> sender(const platform::Event& event);
     // From the cache, else from the registry; null when the registry has no such entry.
@@ -43,7 +48,8 @@ class Classifier {
     double fingersAt = 0.0;
 
   private:
-    const Device* lookUp(std::uint64_t id);
+    [[gnu::noinline]] const Device* lookUp(std::uint64_t id);
+    [[gnu::noinline]] std::uint64_t privateSenderID(const platform::Event& event);
 
     // The private entry points, resolved once per process and copied here so that the event
     // path tests a member rather than a function-local static.
@@ -60,3 +66,47 @@ class Classifier {
     std::uint64_t recentID_ = 0;
     const Device* recentDevice_ = nullptr;
 };
+
+inline const Classifier::Device& Classifier::classify(const platform::Event& event) {
+    namespace Field = platform::Field;
+    const std::int64_t momentum = event.integerField(Field::momentumPhase);
+    const std::int64_t phase = event.integerField(Field::scrollPhase);
+    const std::int64_t continuous = event.integerField(Field::isContinuous);
+
+    const Device* known = nullptr;
+    if (const std::optional<std::uint64_t> id = sender(event)) known = device(*id);
+
+    const bool startsScroll = phase == 0 || phase == 1 || phase == 128;
+    if (momentum != 0) {
+        // Coasting keeps the classification of the gesture that started it.
+    } else if (known != nullptr) {
+        last_ = known;
+    } else if (continuous == 0) {
+        last_ = &mouseDevice;
+    } else if (startsScroll && clock_.systemUptime() - fingersAt < fingerWindow) {
+        // The uptime is read only here, the one rule that needs it.
+        last_ = fingers < fingerThreshold ? &magicMouseDevice : &trackpadDevice;
+    }
+    return *last_;
+}
+
+inline std::optional<std::uint64_t> Classifier::sender(const platform::Event& event) {
+    std::uint64_t id = 0;
+    if (copyHIDEvent_ != nullptr) {
+        id = privateSenderID(event);
+    } else if (senders_ != nullptr) {
+        id = senders_->senderID(event);
+    }
+    if (id == 0) return std::nullopt;
+    return id;
+}
+
+inline const Classifier::Device* Classifier::device(std::uint64_t id) {
+    if (id == recentID_ && recentDevice_ != nullptr) return recentDevice_;
+    const Device* found = lookUp(id);
+    if (found != nullptr) {
+        recentID_ = id;
+        recentDevice_ = found;
+    }
+    return found;
+}
