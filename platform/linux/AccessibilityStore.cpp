@@ -1,0 +1,89 @@
+#include "platform/linux/AccessibilityStore.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+namespace platform::native {
+
+namespace {
+
+std::map<std::string, bool> load(const std::string& path) {
+    std::map<std::string, bool> decisions;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto space = line.rfind(' ');
+        if (space == std::string::npos || space == 0) continue;
+        const std::string word = line.substr(space + 1);
+        if (word == "allowed" || word == "denied")
+            decisions[line.substr(0, space)] = word == "allowed";
+    }
+    return decisions;
+}
+
+bool save(const std::string& path, const std::map<std::string, bool>& decisions) {
+    const auto slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        // Parents as mkdir -p would make them.
+        for (auto at = path.find('/', 1); at != std::string::npos && at <= slash;
+             at = path.find('/', at + 1)) {
+            mkdir(path.substr(0, at).c_str(), 0700);
+        }
+    }
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        for (const auto& [identifier, allowed] : decisions) {
+            out << identifier << (allowed ? " allowed\n" : " denied\n");
+        }
+        if (!out.flush()) return false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+std::string AccessibilityStore::defaultPath() {
+    if (const char* p = std::getenv("FLIPWRIGHT_ACCESSIBILITY_STORE"); p && p[0] == '/') return p;
+    std::string state;
+    if (const char* s = std::getenv("XDG_STATE_HOME"); s && s[0] == '/') {
+        state = s;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        state = std::string(home) + "/.local/state";
+    } else if (const passwd* user = getpwuid(getuid())) {
+        state = std::string(user->pw_dir) + "/.local/state";
+    }
+    return state + "/flipwright-standin/accessibility";
+}
+
+std::optional<bool> AccessibilityStore::decision(const std::string& identifier) const {
+    const auto decisions = load(path_);
+    const auto it = decisions.find(identifier);
+    if (it == decisions.end()) return std::nullopt;
+    return it->second;
+}
+
+bool AccessibilityStore::set(const std::string& identifier, bool allowed) {
+    if (identifier.empty() || identifier.find('\n') != std::string::npos) return false;
+    auto decisions = load(path_);
+    decisions[identifier] = allowed;
+    return save(path_, decisions);
+}
+
+bool AccessibilityStore::reset(const std::optional<std::string>& identifier) {
+    auto decisions = load(path_);
+    if (identifier) {
+        if (!decisions.erase(*identifier)) return true;
+    } else {
+        if (decisions.empty()) return true;
+        decisions.clear();
+    }
+    return save(path_, decisions);
+}
+
+}  // namespace platform::native

@@ -1,0 +1,331 @@
+#include "platform/linux/LinuxFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace platform::native {
+
+namespace {
+
+std::string withoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const std::string trimmed = withoutTrailingSeparators(path);
+    return trimmed.substr(trimmed.rfind('/') + 1);
+}
+
+std::string quoted(const std::string& path) {
+    return "“" + nameOf(path) + "”";
+}
+
+Error failure(const std::string& what, int error) {
+    return Error{what + ". " + std::strerror(error) + "."};
+}
+
+std::string userHome() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+        return found->pw_dir;
+    }
+    return "/";
+}
+
+// mkdir -p; a folder already there (or a link to one) is fine.
+int makeFolders(const std::string& real, mode_t mode) {
+    std::string::size_type next = 1;
+    while (true) {
+        next = real.find('/', next);
+        const std::string prefix = real.substr(0, next);
+        if (!prefix.empty() && mkdir(prefix.c_str(), mode) != 0) {
+            struct stat st {};
+            if (errno != EEXIST) return errno;
+            if (stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ENOTDIR;
+        }
+        if (next == std::string::npos) return 0;
+        ++next;
+    }
+}
+
+// --- Copying ---
+
+void copyAttributes(const std::string& from, const std::string& to) {
+    const ssize_t size = llistxattr(from.c_str(), nullptr, 0);
+    if (size <= 0) return;
+    std::vector<char> names(static_cast<std::size_t>(size));
+    const ssize_t got = llistxattr(from.c_str(), names.data(), names.size());
+    for (ssize_t at = 0; at < got; at += static_cast<ssize_t>(std::strlen(&names[at])) + 1) {
+        const char* name = &names[at];
+        const ssize_t length = lgetxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0) continue;
+        std::vector<char> value(static_cast<std::size_t>(length));
+        const ssize_t read = lgetxattr(from.c_str(), name, value.data(), value.size());
+        // Attributes of the system's namespaces may not be ours to set; they are not the bundle.
+        if (read >= 0) (void)lsetxattr(to.c_str(), name, value.data(), read, 0);
+    }
+}
+
+void copyTimes(const std::string& to, const struct stat& st) {
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    (void)utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+int copyFile(const std::string& from, const std::string& to, const struct stat& st) {
+    const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int error = errno;
+        close(in);
+        return error;
+    }
+    int error = 0;
+    char buffer[65536];
+    while (error == 0) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = errno;
+        if (got <= 0) break;
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = write(out, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno != EINTR) error = errno;
+            if (put > 0) done += put;
+        }
+    }
+    close(in);
+    if (error == 0 && fchmod(out, st.st_mode & 07777) != 0) error = errno;
+    if (close(out) != 0 && error == 0) error = errno;
+    if (error == 0) {
+        copyAttributes(from, to);
+        copyTimes(to, st);
+    }
+    return error;
+}
+
+int copyTree(const std::string& from, const std::string& to) {
+    struct stat st {};
+    if (lstat(from.c_str(), &st) != 0) return errno;
+    if (S_ISLNK(st.st_mode)) {
+        std::vector<char> target(static_cast<std::size_t>(st.st_size) + 1);
+        const ssize_t length = readlink(from.c_str(), target.data(), target.size());
+        if (length < 0) return errno;
+        if (symlink(std::string(target.data(), static_cast<std::size_t>(length)).c_str(),
+                    to.c_str()) != 0) {
+            return errno;
+        }
+        copyTimes(to, st);
+        return 0;
+    }
+    if (S_ISREG(st.st_mode)) return copyFile(from, to, st);
+    if (!S_ISDIR(st.st_mode)) return ENOTSUP;  // devices, pipes and sockets belong in no bundle
+
+    // The folder stays writable to us until its contents are in.
+    if (mkdir(to.c_str(), 0700) != 0) return errno;
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(from.c_str()), closedir);
+    if (!folder) return errno;
+    while (const dirent* entry = readdir(folder.get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (const int error = copyTree(from + "/" + name, to + "/" + name)) return error;
+    }
+    copyAttributes(from, to);
+    if (chmod(to.c_str(), st.st_mode & 07777) != 0) return errno;
+    copyTimes(to, st);
+    return 0;
+}
+
+// --- Trash ---
+
+std::string percentEncoded(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-_.!~*'()", c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string deletionDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return text;
+}
+
+// "Flipwright.app", then "Flipwright 2.app", "Flipwright 3.app", ...
+std::string candidateName(const std::string& name, int attempt) {
+    if (attempt == 1) return name;
+    const auto dot = name.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > 0;
+    const std::string stem = hasExtension ? name.substr(0, dot) : name;
+    const std::string extension = hasExtension ? name.substr(dot) : "";
+    return stem + " " + std::to_string(attempt) + extension;
+}
+
+bool isOwnPrivateFolder(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid();
+}
+
+// The trash at the top of the file system that holds `real`: $topdir/.Trash/$uid when the
+// administrator made a shared sticky .Trash, else $topdir/.Trash-$uid.
+std::pair<std::string, std::string> topTrash(const std::string& real) {
+    struct stat item {};
+    lstat(real.c_str(), &item);
+    std::string top = parentOf(real);
+    for (std::string up = parentOf(top); top != "/"; up = parentOf(top)) {
+        struct stat st {};
+        if (stat(up.c_str(), &st) != 0 || st.st_dev != item.st_dev) break;
+        top = up;
+    }
+    const std::string uid = std::to_string(getuid());
+    const std::string shared = (top == "/" ? "" : top) + "/.Trash";
+    struct stat st {};
+    if (lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        const std::string own = shared + "/" + uid;
+        if (mkdir(own.c_str(), 0700) == 0 || isOwnPrivateFolder(own)) return {own, top};
+    }
+    return {(top == "/" ? "" : top) + "/.Trash-" + uid, top};
+}
+
+int makeTrashFolders(const std::string& trash) {
+    if (const int error = makeFolders(trash + "/files", 0700)) return error;
+    return makeFolders(trash + "/info", 0700);
+}
+
+// Reserves a name with its info file first, so that two items never share one, then moves the
+// item in without replacing anything that is there.
+int moveIntoTrash(const std::string& trash, const std::string& item, const std::string& recorded) {
+    const std::string info = "[Trash Info]\nPath=" + percentEncoded(recorded) +
+                             "\nDeletionDate=" + deletionDate() + "\n";
+    for (int attempt = 1; attempt < 10000; ++attempt) {
+        const std::string name = candidateName(nameOf(item), attempt);
+        const std::string infoPath = trash + "/info/" + name + ".trashinfo";
+        const std::string target = trash + "/files/" + name;
+        const int fd = open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return errno;
+        struct stat st {};
+        const bool taken = lstat(target.c_str(), &st) == 0;
+        const bool written =
+            !taken && write(fd, info.data(), info.size()) == static_cast<ssize_t>(info.size());
+        int error = written ? 0 : errno;
+        if (close(fd) != 0 && !error && !taken) error = errno;
+        if (!taken && !error) {
+            if (renameat2(AT_FDCWD, item.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) ==
+                0) {
+                return 0;
+            }
+            error = errno;
+            // A file system without the no-replace move; the name was seen free just above.
+            if (error == EINVAL && rename(item.c_str(), target.c_str()) == 0) return 0;
+        }
+        unlink(infoPath.c_str());
+        if (!taken && error != EEXIST) return error;
+    }
+    return EEXIST;
+}
+
+}  // namespace
+
+LinuxFiles::LinuxFiles(std::string root, std::optional<std::string> home)
+    : root_(withoutTrailingSeparators(std::move(root))) {
+    if (root_ == "/") root_.clear();
+    const bool redirected = !root_.empty() || home.has_value();
+    home_ = withoutTrailingSeparators(home ? *home : userHome());
+    const char* data = std::getenv("XDG_DATA_HOME");
+    dataHome_ = !redirected && data && data[0] == '/'
+                    ? withoutTrailingSeparators(data)
+                    : (home_ == "/" ? "" : home_) + "/.local/share";
+}
+
+bool LinuxFiles::isWritableFileAtPath(const std::string& path) {
+    return access(real(path).c_str(), W_OK) == 0;
+}
+
+std::optional<Error> LinuxFiles::createDirectory(const std::string& path,
+                                                 bool withIntermediateDirectories) {
+    const std::string target = real(withoutTrailingSeparators(path));
+    int error = 0;
+    if (withIntermediateDirectories) {
+        error = makeFolders(target, 0777);
+    } else if (mkdir(target.c_str(), 0777) != 0) {
+        struct stat st {};
+        error =
+            errno == EEXIST && stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : errno;
+    }
+    if (error) return failure(quoted(path) + " couldn't be created", error);
+    return std::nullopt;
+}
+
+bool LinuxFiles::fileExists(const std::string& path) {
+    struct stat st {};
+    return lstat(real(path).c_str(), &st) == 0;
+}
+
+std::optional<Error> LinuxFiles::copyItem(const std::string& from, const std::string& to) {
+    const std::string what = quoted(from) + " couldn't be copied to " + quoted(parentOf(to));
+    struct stat st {};
+    if (lstat(real(from).c_str(), &st) != 0)
+        return failure(quoted(from) + " couldn't be copied", errno);
+    if (lstat(real(to).c_str(), &st) == 0) {
+        return Error{what + ". An item named " + quoted(to) + " already exists in this location."};
+    }
+    if (const int error = copyTree(real(from), real(to))) return failure(what, error);
+    return std::nullopt;
+}
+
+std::optional<Error> LinuxFiles::trashItem(const std::string& path) {
+    const std::string item = real(withoutTrailingSeparators(path));
+    struct stat st {};
+    int error = lstat(item.c_str(), &st) == 0 ? 0 : errno;
+    if (!error) {
+        // The Trash folders are made first, so that the move can never land anywhere else.
+        const std::string home = real(homeTrash());
+        error = makeTrashFolders(home);
+        if (!error) error = moveIntoTrash(home, item, item);
+    }
+    if (error == EXDEV) {
+        // Another file system: its own trash, with the path recorded relative to its top.
+        const auto [trash, top] = topTrash(item);
+        error = makeTrashFolders(trash);
+        if (!error)
+            error = moveIntoTrash(trash, item, item.substr(top == "/" ? 1 : top.size() + 1));
+    }
+    if (error) return failure(quoted(path) + " couldn't be moved to the Trash", error);
+    return std::nullopt;
+}
+
+}  // namespace platform::native

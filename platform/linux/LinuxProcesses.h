@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Processes.h"
+
+namespace platform::native {
+
+// Starts processes with fork and exec, each argument as it stands. The macOS tools the program
+// runs do not exist on this system (and a Linux file at one of their paths would be another tool
+// altogether), so their paths always stand for our stand-in tools in `toolDirectory`.
+class LinuxProcesses final : public Processes {
+  public:
+    // `environment` is added for every child; tests use it to point the stand-in tools at a
+    // temporary root and state file.
+    explicit LinuxProcesses(std::string toolDirectory,
+                            std::vector<std::pair<std::string, std::string>> environment = {});
+
+    std::optional<Error> launchAndWait(const std::string& executable,
+                                       const std::vector<std::string>& arguments) override;
+    std::optional<Error> launchDetached(const std::string& executable,
+                                        const std::vector<std::string>& arguments) override;
+
+    // The Helpers folder of the running bundle.
+    static std::string defaultToolDirectory();
+    // What actually runs for a request: the stand-in for a macOS tool, and for the one shell
+    // command line its tool paths replaced with the stand-ins' quoted paths. Arguments after the
+    // command text are left as they are.
+    std::pair<std::string, std::vector<std::string>> resolve(
+        const std::string& executable, const std::vector<std::string>& arguments) const;
+
+  private:
+    std::optional<Error> start(const std::string& executable,
+                               const std::vector<std::string>& arguments, bool wait);
+
+    std::map<std::string, std::string> tools_;  // macOS tool path to stand-in path
+    std::vector<std::pair<std::string, std::string>> environment_;
+};
+
+}  // namespace platform::native

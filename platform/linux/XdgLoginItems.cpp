@@ -1,0 +1,169 @@
+#include "platform/linux/XdgLoginItems.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "platform/linux/BundleExecutable.h"
+
+namespace platform::native {
+
+namespace {
+
+constexpr const char* notRegistered =
+    "The operation couldn't be completed because the login item is not registered.";
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The escapes of a desktop entry's string values.
+std::string escapedValue(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int makeFolders(const std::string& path) {
+    for (auto at = path.find('/', 1);; at = path.find('/', at + 1)) {
+        const std::string prefix = path.substr(0, at);
+        struct stat st {};
+        if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+        if (stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ENOTDIR;
+        if (at == std::string::npos) return 0;
+    }
+}
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    return home && home[0] == '/' ? home : "";
+}
+
+}  // namespace
+
+XdgLoginItems::XdgLoginItems(Bundle& bundle, std::string autostartFolder)
+    : bundle_(bundle), folder_(std::move(autostartFolder)) {}
+
+std::string XdgLoginItems::defaultAutostartFolder() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
+        return std::string(config) + "/autostart";
+    }
+    return homeFolder() + "/.config/autostart";
+}
+
+std::optional<std::string> XdgLoginItems::entryPath() {
+    const std::optional<std::string> identifier = bundle_.bundleIdentifier();
+    if (!identifier || identifier->empty() || identifier->find('/') != std::string::npos ||
+        identifier->starts_with(".")) {
+        return std::nullopt;
+    }
+    return folder_ + "/" + *identifier + ".desktop";
+}
+
+std::string XdgLoginItems::execValue(const std::string& path) {
+    // Argument quoting, then %% for a literal percent sign, then the string-value escapes.
+    std::string argument = "\"";
+    for (const char c : path) {
+        if (std::strchr("\"`$\\", c)) argument += '\\';
+        argument += c;
+    }
+    argument += '"';
+    std::string withFieldCodes;
+    for (const char c : argument)
+        withFieldCodes += c == '%' ? std::string("%%") : std::string(1, c);
+    return escapedValue(withFieldCodes);
+}
+
+LoginItemStatus XdgLoginItems::status() {
+    const auto path = entryPath();
+    if (!path) return LoginItemStatus::notFound;
+    std::ifstream entry(*path);
+    if (!entry) return LoginItemStatus::notRegistered;
+    std::string line, group;
+    bool turnedOff = false;
+    while (std::getline(entry, line)) {
+        line = trimmed(line);
+        if (line.starts_with("[")) {
+            group = line;
+            continue;
+        }
+        if (group != "[Desktop Entry]") continue;
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = trimmed(line.substr(0, equals));
+        const std::string value = trimmed(line.substr(equals + 1));
+        if ((key == "Hidden" && value == "true") ||
+            (key == "X-GNOME-Autostart-enabled" && value == "false")) {
+            turnedOff = true;
+        }
+    }
+    return turnedOff ? LoginItemStatus::requiresApproval : LoginItemStatus::enabled;
+}
+
+std::optional<Error> XdgLoginItems::registerApp() {
+    const auto path = entryPath();
+    if (!path) return Error{"The application has no usable bundle identifier."};
+    const std::string bundlePath = bundle_.bundlePath();
+    const auto executable = bundleExecutable(bundlePath);
+    if (!executable) return Error{"The application bundle has no executable."};
+
+    std::string name = bundle_.infoString("CFBundleName").value_or("");
+    if (name.empty()) {
+        name = bundlePath.substr(bundlePath.rfind('/') + 1);
+        if (name.ends_with(".app")) name.resize(name.size() - 4);
+    }
+    const std::string text = "[Desktop Entry]\nType=Application\nName=" + escapedValue(name) +
+                             "\nExec=" + execValue(*executable) +
+                             "\nX-GNOME-Autostart-enabled=true\n";
+
+    const std::string failed = "The login item couldn't be registered. ";
+    if (const int error = makeFolders(folder_)) return Error{failed + std::strerror(error) + "."};
+    // Written beside the entry and moved over it, so a desktop never reads half an entry.
+    const std::string temporary = *path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            std::remove(temporary.c_str());
+            return Error{failed + "The entry couldn't be written."};
+        }
+    }
+    if (std::rename(temporary.c_str(), path->c_str()) != 0) {
+        const int error = errno;
+        std::remove(temporary.c_str());
+        return Error{failed + std::strerror(error) + "."};
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> XdgLoginItems::unregisterApp() {
+    const auto path = entryPath();
+    if (!path) return Error{notRegistered};
+    if (unlink(path->c_str()) != 0) {
+        if (errno == ENOENT) return Error{notRegistered};
+        return Error{std::string("The login item couldn't be unregistered. ") +
+                     std::strerror(errno) + "."};
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform::native

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/Services.h"
+
+namespace platform::native {
+
+// The login item as an XDG autostart entry, "<bundle identifier>.desktop" in the user's autostart
+// folder, starting the bundle's executable. It counts as enabled while the entry is there and
+// not turned off (Hidden=true, or X-GNOME-Autostart-enabled=false, which desktops write when the
+// user switches it off); such an entry awaits the user's approval, as on macOS.
+class XdgLoginItems final : public LoginItems {
+  public:
+    XdgLoginItems(Bundle& bundle, std::string autostartFolder);
+    // $XDG_CONFIG_HOME/autostart, or ~/.config/autostart.
+    static std::string defaultAutostartFolder();
+
+    LoginItemStatus status() override;
+    // Writes the entry afresh, also over one the user turned off: registering is their request.
+    std::optional<Error> registerApp() override;
+    // Removes the entry; fails when there is none.
+    std::optional<Error> unregisterApp() override;
+
+    std::optional<std::string> entryPath();
+    // The Exec value that runs `path` with no arguments, quoted and escaped for a desktop entry.
+    static std::string execValue(const std::string& path);
+
+  private:
+    Bundle& bundle_;
+    std::string folder_;
+};
+
+}  // namespace platform::native

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "linux/TempRoot.h"
+#include "platform/linux/LinuxFiles.h"
+
+namespace {
+
+using platform::native::LinuxFiles;
+
+class FilesTest : public ::testing::Test {
+  protected:
+    TempRoot root;
+    LinuxFiles files{root.path, "/home/tester"};
+
+    mode_t modeOf(const std::string& path) {
+        struct stat st {};
+        lstat(path.c_str(), &st);
+        return st.st_mode & 07777;
+    }
+    std::string trashed(const std::string& name) {
+        return root + "/home/tester/.local/share/Trash/files/" + name;
+    }
+    std::string info(const std::string& name) {
+        return readFile(root + "/home/tester/.local/share/Trash/info/" + name + ".trashinfo")
+            .value_or("");
+    }
+};
+
+TEST_F(FilesTest, CopyKeepsTheWholeBundleWithLinksAsLinksAndItsPermissions) {
+    const std::string source = root + "/Downloads/Flipwright.app";
+    makeBundle(source, "exit 0\n");
+    writeFile(source + "/Contents/Frameworks/Kit/A/Kit", "library", 0640);
+    std::filesystem::create_directory_symlink("A", source + "/Contents/Frameworks/Kit/Current");
+    writeFile(root + "/outside.txt", "not part of the bundle");
+    symlink((root + "/outside.txt").c_str(), (source + "/Contents/Outside").c_str());
+    symlink("missing", (source + "/Contents/Dangling").c_str());
+    setxattr((source + "/Contents/Info.plist").c_str(), quarantine, "0081;abc", 8, 0);
+    chmod((source + "/Contents/Frameworks").c_str(), 0555);  // read-only, contents inside
+
+    ASSERT_EQ(files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app")
+                  .value_or(platform::Error{"missing folder"})
+                  .description,
+              "“Flipwright.app” couldn't be copied to “Applications”. No such file or directory.");
+    std::filesystem::create_directory(root + "/Applications");
+    ASSERT_EQ(files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app"),
+              std::nullopt);
+
+    const std::string copy = root + "/Applications/Flipwright.app";
+    EXPECT_EQ(readFile(copy + "/Contents/MacOS/Flipwright"), "#!/bin/sh\nexit 0\n");
+    EXPECT_EQ(modeOf(copy + "/Contents/MacOS/Flipwright"), 0755u);
+    EXPECT_EQ(modeOf(copy + "/Contents/Frameworks/Kit/A/Kit"), 0640u);
+    EXPECT_EQ(modeOf(copy + "/Contents/Frameworks"), 0555u);
+    EXPECT_TRUE(std::filesystem::is_symlink(copy + "/Contents/Frameworks/Kit/Current"));
+    EXPECT_EQ(std::filesystem::read_symlink(copy + "/Contents/Frameworks/Kit/Current"), "A");
+    EXPECT_EQ(std::filesystem::read_symlink(copy + "/Contents/Outside"), root + "/outside.txt");
+    EXPECT_EQ(std::filesystem::read_symlink(copy + "/Contents/Dangling"), "missing");
+    // Attributes travel with the copy, as on macOS; clearing the quarantine is a separate step.
+    EXPECT_EQ(attribute(copy + "/Contents/Info.plist", quarantine), "0081;abc");
+    EXPECT_EQ(std::filesystem::file_size(copy + "/Contents/Frameworks/Kit/A/Kit"), 7u);
+}
+
+TEST_F(FilesTest, CopyNeverWritesOverAnExistingItemOrFromAMissingOne) {
+    writeFile(root + "/Applications/Flipwright.app/old", "old");
+    makeBundle(root + "/Downloads/Flipwright.app", "exit 0\n");
+    EXPECT_EQ(
+        files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app")->description,
+        "“Flipwright.app” couldn't be copied to “Applications”. An item named "
+        "“Flipwright.app” already exists in this location.");
+    EXPECT_FALSE(exists(root + "/Applications/Flipwright.app/Contents"));
+    EXPECT_EQ(files.copyItem("/Downloads/Gone.app", "/Applications/Gone.app")->description,
+              "“Gone.app” couldn't be copied. No such file or directory.");
+}
+
+TEST_F(FilesTest, TrashFollowsTheTrashSpecificationAndNeverReplacesAnEarlierItem) {
+    // No ~/.local/share yet: the Trash folders are created, nothing lands in the working
+    // directory's "files" (where Qt 6.4's moveToTrash puts it in this case).
+    const std::string work = root + "/work";
+    std::filesystem::create_directories(work);
+    char previous[PATH_MAX];
+    ASSERT_TRUE(getcwd(previous, sizeof previous));
+    ASSERT_EQ(chdir(work.c_str()), 0);
+
+    writeFile(root + "/Applications/Flip wright%.app/Contents/v", "1");
+    writeFile(root + "/Downloads/Flip wright%.app/Contents/v", "2");
+    const auto first = files.trashItem("/Applications/Flip wright%.app");
+    const auto second = files.trashItem("/Downloads/Flip wright%.app");
+    ASSERT_EQ(chdir(previous), 0);
+
+    ASSERT_EQ(first, std::nullopt);
+    ASSERT_EQ(second, std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_empty(work));
+    EXPECT_FALSE(exists(root + "/Applications/Flip wright%.app"));
+    EXPECT_EQ(readFile(trashed("Flip wright%.app/Contents/v")), "1");
+    EXPECT_EQ(readFile(trashed("Flip wright% 2.app/Contents/v")), "2");
+    EXPECT_EQ(modeOf(root + "/home/tester/.local/share/Trash"), 0700u);
+
+    const std::string record = info("Flip wright%.app");
+    EXPECT_TRUE(record.starts_with("[Trash Info]\nPath=" + root.path +
+                                   "/Applications/Flip%20wright%25.app\nDeletionDate="))
+        << record;
+    EXPECT_TRUE(info("Flip wright% 2.app").find("/Downloads/Flip%20wright%25.app\n") !=
+                std::string::npos);
+}
+
+TEST_F(FilesTest, TrashThatCannotBeMadeLeavesTheItemWhereItWas) {
+    writeFile(root + "/home/tester/.local/share/Trash", "a file where the Trash would go");
+    writeFile(root + "/Applications/Flipwright.app/Contents/v", "1");
+    EXPECT_EQ(files.trashItem("/Applications/Flipwright.app")->description,
+              "“Flipwright.app” couldn't be moved to the Trash. Not a directory.");
+    EXPECT_EQ(readFile(root + "/Applications/Flipwright.app/Contents/v"), "1");
+    EXPECT_EQ(files.trashItem("/Applications/Gone.app")->description,
+              "“Gone.app” couldn't be moved to the Trash. No such file or directory.");
+}
+
+TEST_F(FilesTest, FoldersExistenceAndWritability) {
+    EXPECT_FALSE(files.isWritableFileAtPath("/Applications"));  // nothing there
+    EXPECT_EQ(files.createDirectory("/home/tester/Applications", true), std::nullopt);
+    EXPECT_EQ(files.createDirectory("/home/tester/Applications", true), std::nullopt);  // again
+    EXPECT_TRUE(files.isWritableFileAtPath("/home/tester/Applications"));
+    EXPECT_EQ(files.createDirectory("/a/b", false)->description,
+              "“b” couldn't be created. No such file or directory.");
+
+    writeFile(root + "/home/other/Applications", "a file in the way");
+    EXPECT_EQ(files.createDirectory("/home/other/Applications", true)->description,
+              "“Applications” couldn't be created. Not a directory.");
+
+    symlink("nowhere", (root + "/dangling").c_str());
+    EXPECT_TRUE(files.fileExists("/dangling"));
+    EXPECT_FALSE(files.fileExists("/nothing"));
+    EXPECT_EQ(files.homeDirectory(), "/home/tester");
+    EXPECT_EQ(LinuxFiles("", "/home/tester/").homeDirectory(), "/home/tester");
+}
+
+}  // namespace

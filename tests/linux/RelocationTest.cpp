@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <filesystem>
+
+#include "linux/TempRoot.h"
+#include "platform/linux/LinuxFiles.h"
+#include "platform/linux/LinuxProcesses.h"
+#include "platform/linux/LinuxTranslocation.h"
+#include "platform/standin/StandinPlatform.h"
+#include "setup/Setup.h"
+
+namespace {
+
+using platform::native::LinuxFiles;
+using platform::native::LinuxProcesses;
+
+// The setup operations on real files and processes, below a temporary root.
+class RelocationTest : public ::testing::Test {
+  protected:
+    RelocationTest() {
+        p.bundle.path = downloaded;
+        makeBundle(root + downloaded, "exit 0\n", "2.0");
+        setxattr((root + downloaded + "/Contents/MacOS/Flipwright").c_str(), quarantine, "q", 1, 0);
+        install();
+    }
+    ~RelocationTest() override { Setup::resetDefaultsForTesting(); }
+
+    void install(const std::string& toolDirectory = FLIPWRIGHT_TOOL_DIR) {
+        processes.emplace(toolDirectory, std::vector<std::pair<std::string, std::string>>{
+                                             {"FLIPWRIGHT_ROOT", root.path}});
+        platform::Platform services = p.services();
+        services.files = &files;
+        services.processes = &*processes;
+        services.translocation = &translocation;
+        platform::install(services);
+    }
+    std::variant<std::string, platform::Error> move() { return Setup::moveToApplications(); }
+    std::string trash(const std::string& name) {
+        return root + "/home/tester/.local/share/Trash/files/" + name;
+    }
+
+    static constexpr const char* downloaded = "/home/tester/Downloads/Flipwright.app";
+    TempRoot root;
+    platform::standin::StandinPlatform p;
+    LinuxFiles files{root.path, "/home/tester"};
+    std::optional<LinuxProcesses> processes;
+    platform::native::LinuxTranslocation translocation{p.translocation};
+};
+
+TEST_F(RelocationTest, MovesIntoTheSystemFolderWithoutQuarantineAndTrashesTheSource) {
+    std::filesystem::create_directories(root + "/Applications");
+    const auto result = move();
+    ASSERT_EQ(std::get<std::string>(result), "/Applications/Flipwright.app");
+    const std::string copy = root + "/Applications/Flipwright.app/Contents/MacOS/Flipwright";
+    EXPECT_EQ(readFile(copy), "#!/bin/sh\nexit 0\n");
+    EXPECT_EQ(attribute(copy, quarantine), std::nullopt);
+    EXPECT_FALSE(exists(root + downloaded));
+    // The source, quarantine and all, is whole in the Trash.
+    EXPECT_EQ(attribute(trash("Flipwright.app/Contents/MacOS/Flipwright"), quarantine), "q");
+}
+
+TEST_F(RelocationTest, WithoutASystemFolderTheOlderCopyInTheUsersFolderGoesToTheTrashFirst) {
+    makeBundle(root + "/home/tester/Applications/Flipwright.app", "exit 1\n", "1.0");
+    writeFile(root + "/home/tester/Applications/Flipwright.app/Contents/Resources/Old", "1.0 only");
+
+    ASSERT_EQ(std::get<std::string>(move()), "/home/tester/Applications/Flipwright.app");
+    const std::string copy = root + "/home/tester/Applications/Flipwright.app";
+    EXPECT_EQ(readFile(copy + "/Contents/MacOS/Flipwright"), "#!/bin/sh\nexit 0\n");
+    EXPECT_FALSE(exists(copy + "/Contents/Resources/Old"));  // not merged
+    EXPECT_EQ(readFile(trash("Flipwright.app/Contents/Resources/Old")), "1.0 only");
+    EXPECT_EQ(readFile(trash("Flipwright 2.app/Contents/MacOS/Flipwright")), "#!/bin/sh\nexit 0\n");
+    EXPECT_FALSE(exists(root + "/Applications"));
+}
+
+TEST_F(RelocationTest, ATranslocatedBundleLeavesItsRealLocationInTheTrash) {
+    const std::string translocated =
+        "/private/var/folders/x/T/AppTranslocation/5C/d/Flipwright.app";
+    makeBundle(root + translocated, "exit 0\n", "2.0");
+    p.bundle.path = translocated;
+    p.translocation.originals[translocated] = downloaded;
+    std::filesystem::create_directories(root + "/Applications");
+
+    ASSERT_EQ(std::get<std::string>(move()), "/Applications/Flipwright.app");
+    EXPECT_FALSE(exists(root + downloaded));
+    EXPECT_TRUE(exists(trash("Flipwright.app/Contents/Info.plist")));
+    EXPECT_TRUE(exists(root + translocated));
+
+    // Moved again from a translocated copy of the new one: the new copy stays.
+    p.translocation.originals[translocated] = "/Applications/./Flipwright.app";
+    ASSERT_EQ(std::get<std::string>(move()), "/Applications/Flipwright.app");
+    EXPECT_TRUE(exists(root + "/Applications/Flipwright.app/Contents/Info.plist"));
+}
+
+TEST_F(RelocationTest, AFailureEndsTheMoveWithItsErrorAndLeavesWhatIsDone) {
+    // The quarantine tool cannot start: the copy stays, the source too.
+    std::filesystem::create_directories(root + "/no-tools");
+    install(root + "/no-tools");
+    std::filesystem::create_directories(root + "/Applications");
+    EXPECT_EQ(std::get<platform::Error>(move()).description,
+              "“/usr/bin/xattr” couldn't be started. No such file or directory.");
+    EXPECT_TRUE(exists(root + "/Applications/Flipwright.app/Contents/Info.plist"));
+    EXPECT_TRUE(exists(root + downloaded));
+
+    // The Trash cannot take the copy that is there now: nothing is copied over it.
+    install();
+    writeFile(root + "/home/tester/.local/share/Trash", "in the way");
+    writeFile(root + "/Applications/Flipwright.app/Contents/marker", "kept");
+    EXPECT_EQ(std::get<platform::Error>(move()).description,
+              "“Flipwright.app” couldn't be moved to the Trash. Not a directory.");
+    EXPECT_EQ(readFile(root + "/Applications/Flipwright.app/Contents/marker"), "kept");
+}
+
+TEST_F(RelocationTest, TheRelaunchShellOpensTheBundleAtExactlyThePathGiven) {
+    // Spaces, both quotes, command substitution, backquotes, a separator and a newline.
+    const std::string folder = root + "/My Apps \"v2\" 'new' $(touch pwned) `touch pwned`; x\ny";
+    const std::string bundle = folder + "/Flipwright.app";
+    const std::string record = root + "/opened";
+    makeBundle(bundle, "printf '%s' \"$0\" > '" + record + "'\n");
+    LinuxProcesses real(FLIPWRIGHT_TOOL_DIR);  // no root: the path is the real one
+    platform::Platform services = p.services();
+    services.processes = &real;
+    platform::install(services);
+
+    Setup::relaunch(bundle);
+    EXPECT_EQ(p.application.terminations, 1);
+    EXPECT_EQ(awaitFile(record), bundle + "/Contents/MacOS/Flipwright");
+    EXPECT_FALSE(exists("pwned"));
+    EXPECT_FALSE(exists(folder + "/pwned"));
+}
+
+}  // namespace
