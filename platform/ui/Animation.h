@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QRectF>
+#include <QVariantAnimation>
+#include <string>
+
+class QPainter;
+
+// Motion of the interface: a damped spring and the short cross-fade that replaces one symbol
+// with another.
+namespace ui {
+
+// A spring described the way designers give it: `response` is the period of the undamped
+// oscillation in seconds, `dampingFraction` 1 for critical damping and less for a little
+// overshoot. It moves from 0 to 1, starting at rest.
+struct Spring {
+    double response = 0.5;
+    double dampingFraction = 0.825;
+    double blendDuration = 0.0;  // taken over from a running spring; ours always start fresh
+
+    // Position `t` seconds after the start.
+    double value(double t) const;
+    // When the spring has come to rest within a thousandth of its travel.
+    double settlingTime() const;
+};
+
+// Runs a spring from 0 to 1 on Qt's animation clock; `currentValue()` (and `valueChanged`) give
+// the spring's position. Tests may drive it with `setCurrentTime`.
+class SpringAnimation final : public QVariantAnimation {
+public:
+    explicit SpringAnimation(Spring spring, QObject* parent = nullptr);
+    const Spring& spring() const { return spring_; }
+    bool isRunning() const { return state() == QAbstractAnimation::Running; }
+    // Starts again from 0, also when running.
+    void restart();
+    // Number of times the spring was started: a test's view of "it played".
+    int starts() const { return starts_; }
+
+protected:
+    QVariant interpolated(const QVariant& from, const QVariant& to, qreal progress) const override;
+
+private:
+    Spring spring_;
+    int starts_ = 0;
+};
+
+// Swaps one symbol for another with a short cross-fade: the old one fades out and shrinks a
+// little while the new one fades in and grows to its size.
+class ReplaceTransition final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int durationMs = 220;
+    explicit ReplaceTransition(QObject* parent = nullptr);
+
+    const std::string& symbol() const { return to_; }
+    // Shows `name`; with `animated` the change cross-fades (a repeat of the current name does
+    // nothing).
+    void setSymbol(const std::string& name, bool animated);
+    bool isRunning() const { return animation_.state() == QAbstractAnimation::Running; }
+    QVariantAnimation& animation() { return animation_; }
+
+    void paint(QPainter& painter, const QRectF& rect, const QColor& color,
+               QFont::Weight weight) const;
+
+signals:
+    void changed();
+
+private:
+    std::string from_;
+    std::string to_;
+    QVariantAnimation animation_;
+};
+
+}  // namespace ui

@@ -1,0 +1,178 @@
+#include "platform/ui/Form.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "platform/ui/Symbols.h"
+
+namespace ui {
+
+using namespace metrics;
+
+// --- Box ---
+
+Box::Box(QWidget* parent) : QWidget(parent) {
+    rows_ = new QVBoxLayout(this);
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(1);  // room for the hairline between rows
+}
+
+void Box::addRow(QWidget* row) {
+    row->setContentsMargins(rowPaddingH, rowPaddingV, rowPaddingH, rowPaddingV);
+    row->setMinimumHeight(rowMinHeight + 2 * rowPaddingV);
+    rows_->addWidget(row);
+}
+
+int Box::rowCount() const { return rows_->count(); }
+
+void Box::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = QGuiApplication::palette();
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(separator(pal), 1));
+    p.setBrush(boxBackground(pal));
+    p.drawRoundedRect(r, boxRadius, boxRadius);
+    // Hairlines between visible rows, inset from the leading edge as grouped lists draw them.
+    p.setPen(QPen(separator(pal), 1));
+    bool first = true;
+    for (int i = 0; i < rows_->count(); ++i) {
+        QWidget* row = rows_->itemAt(i)->widget();
+        if (!row || row->isHidden()) continue;
+        if (!first) {
+            const double y = row->geometry().top() - 0.5;
+            p.drawLine(QPointF(rowPaddingH, y), QPointF(width() - rowPaddingH, y));
+        }
+        first = false;
+    }
+}
+
+// --- Section ---
+
+Section::Section(const QString& title, const QString& note, bool clear, QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(titleGap);
+    if (!title.isEmpty()) {
+        title_ = new Text(title, TextStyle::headline, ColorRole::primary, this);
+        title_->setContentsMargins(rowPaddingH / 2, 0, 0, 0);
+        layout->addWidget(title_);
+    }
+    if (clear) {
+        clearRows_ = new QVBoxLayout;
+        clearRows_->setSpacing(0);
+        layout->addLayout(clearRows_);
+    } else {
+        box_ = new Box(this);
+        layout->addWidget(box_);
+    }
+    if (!note.isEmpty()) {
+        note_ = new Text(note, TextStyle::callout, ColorRole::secondary, this);
+        note_->setWordWrap(true);
+        note_->setContentsMargins(rowPaddingH / 2, 0, rowPaddingH / 2, 0);
+        layout->addWidget(note_);
+    }
+}
+
+void Section::addRow(QWidget* row) {
+    if (box_) box_->addRow(row);
+    else clearRows_->addWidget(row);
+}
+
+// --- Form ---
+
+Form::Form(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    content_ = new QWidget;
+    sections_ = new QVBoxLayout(content_);
+    sections_->setContentsMargins(formMargin, formMargin, formMargin, formMargin);
+    sections_->setSpacing(sectionSpacing);
+    sections_->addStretch(1);
+    setWidget(content_);
+    restyle();
+}
+
+Section* Form::addSection(const QString& title, const QString& note, bool clear) {
+    auto* section = new Section(title, note, clear, content_);
+    sections_->insertWidget(sections_->count() - 1, section);
+    return section;
+}
+
+void Form::changeEvent(QEvent* event) {
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange) restyle();
+}
+
+void Form::restyle() {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, formBackground(QGuiApplication::palette()));
+    setPalette(p);
+    viewport()->setAutoFillBackground(true);
+    content_->setAutoFillBackground(false);
+}
+
+// --- Rows ---
+
+QHBoxLayout* hstack(QWidget* row, int spacing) {
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    layout->setAlignment(Qt::AlignVCenter);
+    return layout;
+}
+
+LabeledRow::LabeledRow(const QString& label, QWidget* trailing, QWidget* parent)
+    : LabeledRow(std::string(), label, trailing, parent) {}
+
+LabeledRow::LabeledRow(const std::string& symbol, const QString& label, QWidget* trailing,
+                       QWidget* parent)
+    : QWidget(parent) {
+    QHBoxLayout* row = hstack(this, 6);
+    if (!symbol.empty()) {
+        row->addWidget(new SymbolView(symbol, textFont(TextStyle::body), ColorRole::primary, this),
+                       0, Qt::AlignVCenter);
+    }
+    label_ = new Text(label, TextStyle::body, ColorRole::primary, this);
+    row->addWidget(label_, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    if (trailing) {
+        trailing->setParent(this);
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+}
+
+ToggleRow::ToggleRow(const QString& label, QWidget* parent)
+    : LabeledRow(label, new Toggle, parent) {
+    toggle_ = findChild<Toggle*>();
+    toggle_->setAccessibleName(label);
+}
+
+ValueRow::ValueRow(const QString& label, const QString& value, QWidget* parent)
+    : LabeledRow(label, new Text(value, TextStyle::body, ColorRole::secondary), parent) {
+    value_ = static_cast<Text*>(layout()->itemAt(layout()->count() - 1)->widget());
+}
+
+SegmentedRow::SegmentedRow(const std::string& symbol, const QString& label,
+                           const QStringList& segments, QWidget* parent)
+    : LabeledRow(symbol, label, new SegmentedControl(segments), parent) {
+    control_ = findChild<SegmentedControl*>();
+    control_->setAccessibleName(label);
+}
+
+NoteRow::NoteRow(const QString& text, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    text_ = new Text(text, TextStyle::caption, ColorRole::secondary, this);
+    text_->setWordWrap(true);
+    layout->addWidget(text_);
+}
+
+}  // namespace ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+// Text styles and colour roles of the interface. Sizes are in points, which are Qt's logical
+// pixels; colours follow the desktop palette, light or dark.
+namespace ui {
+
+enum class TextStyle { title, title2, headline, body, callout, caption };
+enum class ColorRole { primary, secondary, tertiary, quaternary, accent, orange, green, red };
+
+// The application font at the style's size (and weight, for the headline).
+QFont textFont(TextStyle style);
+QFont textFont(TextStyle style, QFont::Weight weight);
+
+// Whether `palette` is a dark one: its window is darker than its text.
+bool isDark(const QPalette& palette);
+QColor color(ColorRole role, const QPalette& palette);
+QColor color(ColorRole role);  // against the application palette
+
+// Surfaces of a grouped form.
+QColor formBackground(const QPalette& palette);
+QColor boxBackground(const QPalette& palette);
+QColor separator(const QPalette& palette);
+
+// Metrics shared by the form pieces.
+namespace metrics {
+inline constexpr int formMargin = 20;      // between the window edge and the boxes
+inline constexpr int sectionSpacing = 18;  // between one section and the next
+inline constexpr int boxRadius = 8;
+inline constexpr int rowPaddingH = 12;
+inline constexpr int rowPaddingV = 8;
+inline constexpr int rowMinHeight = 22;
+inline constexpr int titleGap = 6;  // between a section title or note and its box
+}  // namespace metrics
+
+}  // namespace ui

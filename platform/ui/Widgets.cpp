@@ -1,0 +1,370 @@
+#include "platform/ui/Widgets.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QShortcut>
+#include <cmath>
+
+#include "platform/ui/Symbols.h"
+
+namespace ui {
+
+namespace {
+
+QColor mix(const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
+                            a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t,
+                            a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+}
+
+// The resting fill of a control, a touch apart from the box it sits on.
+QColor controlFill(const QPalette& palette) {
+    return isDark(palette) ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 18);
+}
+
+}  // namespace
+
+// --- Text ---
+
+Text::Text(const QString& text, TextStyle style, ColorRole role, QWidget* parent)
+    : QLabel(text, parent), role_(role) {
+    setFont(textFont(style));
+    setTextFormat(Qt::PlainText);
+    restyle();
+}
+
+void Text::setStyle(TextStyle style, QFont::Weight weight) { setFont(textFont(style, weight)); }
+
+void Text::setRole(ColorRole role) {
+    role_ = role;
+    restyle();
+}
+
+void Text::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange) restyle();
+}
+
+void Text::restyle() {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color(role_, QGuiApplication::palette()));
+    setPalette(p);
+}
+
+// --- SymbolView ---
+
+SymbolView::SymbolView(const std::string& name, const QFont& font, ColorRole role, QWidget* parent)
+    : QWidget(parent), font_(font), role_(role) {
+    transition_.setSymbol(name, false);
+    connect(&transition_, &ReplaceTransition::changed, this, qOverload<>(&QWidget::update));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SymbolView::setSymbol(const std::string& name, bool animated) {
+    transition_.setSymbol(name, animated && isVisible());
+}
+
+QSize SymbolView::sizeHint() const {
+    const int side = static_cast<int>(symbolSide(font_));
+    return {side, side};
+}
+
+void SymbolView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    transition_.paint(p, rect(), color(role_, QGuiApplication::palette()),
+                      static_cast<QFont::Weight>(font_.weight()));
+}
+
+// --- SymbolTile ---
+
+SymbolTile::SymbolTile(const std::string& name, QWidget* parent) : QWidget(parent) {
+    transition_.setSymbol(name, false);
+    connect(&transition_, &ReplaceTransition::changed, this, qOverload<>(&QWidget::update));
+    setFixedSize(side, side);
+}
+
+void SymbolTile::setSymbol(const std::string& name, bool animated) {
+    transition_.setSymbol(name, animated && isVisible());
+}
+
+void SymbolTile::setContentScale(double scale) {
+    scale_ = scale;
+    update();
+}
+
+void SymbolTile::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = color(ColorRole::accent, QGuiApplication::palette());
+    QColor tint = accent;
+    tint.setAlphaF(0.12);
+    // Continuous corners: the curve leaves the straight edge gradually instead of at a point,
+    // which a cubic reaching a little further along each side gives.
+    const QRectF r = QRectF(rect());
+    const double k = radius * 1.28;
+    QPainterPath tile;
+    tile.moveTo(r.left() + k, r.top());
+    tile.lineTo(r.right() - k, r.top());
+    tile.cubicTo(r.right() - k * 0.33, r.top(), r.right(), r.top() + k * 0.33, r.right(),
+                 r.top() + k);
+    tile.lineTo(r.right(), r.bottom() - k);
+    tile.cubicTo(r.right(), r.bottom() - k * 0.33, r.right() - k * 0.33, r.bottom(),
+                 r.right() - k, r.bottom());
+    tile.lineTo(r.left() + k, r.bottom());
+    tile.cubicTo(r.left() + k * 0.33, r.bottom(), r.left(), r.bottom() - k * 0.33, r.left(),
+                 r.bottom() - k);
+    tile.lineTo(r.left(), r.top() + k);
+    tile.cubicTo(r.left(), r.top() + k * 0.33, r.left() + k * 0.33, r.top(), r.left() + k, r.top());
+    tile.closeSubpath();
+    p.fillPath(tile, tint);
+
+    QFont f;
+    f.setPixelSize(symbolPoints);
+    const double s = symbolSide(f) * scale_;
+    const QRectF symbolRect(r.center().x() - s / 2, r.center().y() - s / 2, s, s);
+    transition_.paint(p, symbolRect, accent, QFont::Medium);
+}
+
+// --- Toggle ---
+
+Toggle::Toggle(QWidget* parent) : QAbstractButton(parent) {
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    knob_.setDuration(120);
+    knob_.setStartValue(0.0);
+    knob_.setEndValue(1.0);
+    knob_.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&knob_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void Toggle::checkStateSet() {
+    // A change from the program (a binding) snaps; only a click slides.
+    knob_.stop();
+    update();
+}
+
+void Toggle::nextCheckState() {
+    QAbstractButton::nextCheckState();
+    knob_.setDirection(isChecked() ? QAbstractAnimation::Forward : QAbstractAnimation::Backward);
+    knob_.start();
+}
+
+void Toggle::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = QGuiApplication::palette();
+    const double on = knob_.state() == QAbstractAnimation::Running
+                          ? knob_.currentValue().toDouble()
+                          : (isChecked() ? 1.0 : 0.0);
+    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const double h = track.height();
+    QColor fill = mix(controlFill(pal), color(ColorRole::accent, pal), on);
+    if (!isEnabled()) fill.setAlphaF(fill.alphaF() * 0.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(track, h / 2, h / 2);
+    const double d = h - 2;
+    const double x = track.left() + 1 + (track.width() - d - 2) * on;
+    p.setBrush(QColor(0, 0, 0, 30));
+    p.drawEllipse(QRectF(x, track.top() + 1.5, d, d));
+    p.setBrush(isDark(pal) ? QColor(230, 230, 230) : Qt::white);
+    p.drawEllipse(QRectF(x, track.top() + 1, d, d));
+    if (hasFocus()) {
+        p.setBrush(Qt::NoBrush);
+        QColor ring = color(ColorRole::accent, pal);
+        ring.setAlphaF(0.5);
+        p.setPen(QPen(ring, 2));
+        p.drawRoundedRect(track, h / 2, h / 2);
+    }
+}
+
+// --- SegmentedControl ---
+
+SegmentedControl::SegmentedControl(const QStringList& segments, QWidget* parent)
+    : QWidget(parent), segments_(segments) {
+    setFont(textFont(TextStyle::body));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SegmentedControl::setSelected(int index) {
+    if (index < 0 || index >= count() || index == selected_) return;
+    selected_ = index;
+    update();
+}
+
+QSize SegmentedControl::sizeHint() const {
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (const QString& s : segments_) widest = std::max(widest, fm.horizontalAdvance(s));
+    return {(widest + 24) * static_cast<int>(segments_.size()) + 4, 24};
+}
+
+QRect SegmentedControl::segmentRect(int index) const {
+    const int inner = width() - 4;
+    const int w = count() > 0 ? inner / count() : inner;
+    return {2 + index * w, 2, w, height() - 4};
+}
+
+void SegmentedControl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = QGuiApplication::palette();
+    p.setPen(Qt::NoPen);
+    p.setBrush(controlFill(pal));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    for (int i = 0; i < count(); ++i) {
+        const QRectF r = segmentRect(i);
+        if (i == selected_) {
+            p.setBrush(QColor(0, 0, 0, 28));
+            p.drawRoundedRect(r.translated(0, 0.5), 5, 5);
+            p.setBrush(isDark(pal) ? QColor(255, 255, 255, 70) : QColor(255, 255, 255));
+            p.drawRoundedRect(r, 5, 5);
+        } else if (i > 0 && i - 1 != selected_) {
+            p.setPen(QPen(separator(pal), 1));
+            p.drawLine(QPointF(r.left(), r.top() + 4), QPointF(r.left(), r.bottom() - 4));
+            p.setPen(Qt::NoPen);
+        }
+        p.setPen(color(ColorRole::primary, pal));
+        QFont f = font();
+        if (i == selected_) f.setWeight(QFont::Medium);
+        p.setFont(f);
+        p.drawText(r, Qt::AlignCenter, segments_[i]);
+        p.setPen(Qt::NoPen);
+    }
+    if (hasFocus()) {
+        QColor ring = color(ColorRole::accent, pal);
+        ring.setAlphaF(0.5);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ring, 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
+}
+
+void SegmentedControl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    for (int i = 0; i < count(); ++i) {
+        if (segmentRect(i).contains(event->position().toPoint())) {
+            setSelected(i);
+            emit activated(i);
+            return;
+        }
+    }
+}
+
+void SegmentedControl::keyPressEvent(QKeyEvent* event) {
+    int next = selected_;
+    if (event->key() == Qt::Key_Left) next = std::max(0, selected_ - 1);
+    else if (event->key() == Qt::Key_Right) next = std::min(count() - 1, selected_ + 1);
+    else return QWidget::keyPressEvent(event);
+    if (next != selected_) {
+        setSelected(next);
+        emit activated(next);
+    }
+}
+
+// --- PushButton ---
+
+PushButton::PushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    setFont(textFont(TextStyle::body));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAutoDefault(false);
+}
+
+void PushButton::setDefaultAction(bool isDefault) {
+    if (defaultAction_ == isDefault) return;
+    defaultAction_ = isDefault;
+    delete returnKey_;
+    delete enterKey_;
+    returnKey_ = enterKey_ = nullptr;
+    if (isDefault) {
+        // Bound to the button, so the key does nothing while the button is hidden or disabled.
+        returnKey_ = new QShortcut(QKeySequence(Qt::Key_Return), this);
+        enterKey_ = new QShortcut(QKeySequence(Qt::Key_Enter), this);
+        for (QShortcut* key : {returnKey_, enterKey_}) {
+            key->setContext(Qt::WindowShortcut);
+            connect(key, &QShortcut::activated, this, [this] {
+                if (isVisible() && isEnabled()) animateClick();
+            });
+        }
+    }
+    update();
+}
+
+QSize PushButton::sizeHint() const {
+    const QFontMetrics fm(font());
+    return {std::max(fm.horizontalAdvance(text()) + 24, 64), 24};
+}
+
+void PushButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = QGuiApplication::palette();
+    const bool dark = isDark(pal);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.0);
+    QColor fill = defaultAction_ ? color(ColorRole::accent, pal)
+                                 : (dark ? QColor(255, 255, 255, 46) : QColor(255, 255, 255));
+    if (isDown()) fill = dark ? fill.lighter(130) : fill.darker(115);
+    QColor text = defaultAction_ ? QColor(Qt::white) : color(ColorRole::primary, pal);
+    if (!isEnabled()) {
+        fill.setAlphaF(fill.alphaF() * 0.5);
+        text = color(ColorRole::tertiary, pal);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, dark ? 60 : 34));
+    p.drawRoundedRect(r.translated(0, 0.5).adjusted(-0.5, -0.5, 0.5, 0.5), 6, 6);
+    p.setBrush(fill);
+    p.drawRoundedRect(r, 5.5, 5.5);
+    if (hasFocus()) {
+        QColor ring = color(ColorRole::accent, pal);
+        ring.setAlphaF(0.5);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ring, 2));
+        p.drawRoundedRect(r.adjusted(-0.5, -0.5, 0.5, 0.5), 6, 6);
+    }
+    p.setPen(text);
+    p.setFont(font());
+    p.drawText(r, Qt::AlignCenter, this->text());
+}
+
+// --- Spinner ---
+
+Spinner::Spinner(QWidget* parent, int side) : QWidget(parent), side_(side) {
+    setFixedSize(side, side);
+    timer_.setInterval(80);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        phase_ = (phase_ + 1) % 12;
+        update();
+    });
+}
+
+void Spinner::showEvent(QShowEvent*) { timer_.start(); }
+void Spinner::hideEvent(QHideEvent*) { timer_.stop(); }
+
+void Spinner::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor base = color(ColorRole::primary, QGuiApplication::palette());
+    p.translate(width() / 2.0, height() / 2.0);
+    const double outer = side_ / 2.0;
+    const double w = std::max(1.5, side_ / 9.0);
+    for (int i = 0; i < 12; ++i) {
+        QColor c = base;
+        // The spoke at the phase is darkest; the ones behind it fade.
+        const int age = (phase_ - i + 12) % 12;
+        c.setAlphaF(base.alphaF() * (1.0 - age / 13.0) * 0.9);
+        p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(0, -outer * 0.5), QPointF(0, -outer + w / 2));
+        p.rotate(30);
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Animation.h"
+#include "platform/ui/Style.h"
+
+class QShortcut;
+
+// The controls of the interface, drawn by us so they look alike on every desktop and follow its
+// palette, light or dark.
+namespace ui {
+
+// A label in one text style and colour role.
+class Text : public QLabel {
+public:
+    Text(const QString& text, TextStyle style, ColorRole role = ColorRole::primary,
+         QWidget* parent = nullptr);
+    void setStyle(TextStyle style, QFont::Weight weight);
+    void setRole(ColorRole role);
+    ColorRole role() const { return role_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void restyle();
+    ColorRole role_;
+};
+
+// A symbol sized to a text style, in a colour role; symbol changes cross-fade.
+class SymbolView : public QWidget {
+public:
+    SymbolView(const std::string& name, const QFont& font, ColorRole role,
+               QWidget* parent = nullptr);
+    void setSymbol(const std::string& name, bool animated = true);
+    const std::string& symbol() const { return transition_.symbol(); }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QFont font_;
+    ColorRole role_;
+    ReplaceTransition transition_;
+};
+
+// The tinted 52 by 52 square with a 26-point medium symbol in the accent colour.
+class SymbolTile : public QWidget {
+public:
+    static constexpr int side = 52;
+    static constexpr int radius = 12;
+    static constexpr int symbolPoints = 26;
+
+    explicit SymbolTile(const std::string& name, QWidget* parent = nullptr);
+    void setSymbol(const std::string& name, bool animated = true);
+    const std::string& symbol() const { return transition_.symbol(); }
+    ReplaceTransition& transition() { return transition_; }
+    // A scale for the tile's content, driven by a spring when the row changes.
+    void setContentScale(double scale);
+    QSize sizeHint() const override { return {side, side}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    ReplaceTransition transition_;
+    double scale_ = 1.0;
+};
+
+// An on/off switch.
+class Toggle : public QAbstractButton {
+public:
+    explicit Toggle(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {32, 18}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void checkStateSet() override;
+    void nextCheckState() override;
+
+private:
+    QVariantAnimation knob_;
+};
+
+// A row of segments of which exactly one is chosen. `activated` reports a choice made by the
+// user; `setSelected` changes the choice quietly.
+class SegmentedControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit SegmentedControl(const QStringList& segments, QWidget* parent = nullptr);
+    int selected() const { return selected_; }
+    void setSelected(int index);
+    int count() const { return static_cast<int>(segments_.size()); }
+    QString segment(int index) const { return segments_.value(index); }
+    // Where segment `index` lies, for a click.
+    QRect segmentRect(int index) const;
+    QSize sizeHint() const override;
+
+signals:
+    void activated(int index);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QStringList segments_;
+    int selected_ = 0;
+};
+
+// A push button. The default one is drawn in the accent colour and Return (or Enter) in its
+// window presses it; Escape is left alone.
+class PushButton : public QPushButton {
+public:
+    explicit PushButton(const QString& text, QWidget* parent = nullptr);
+    void setDefaultAction(bool isDefault);
+    bool isDefaultAction() const { return defaultAction_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool defaultAction_ = false;
+    QShortcut* returnKey_ = nullptr;
+    QShortcut* enterKey_ = nullptr;
+};
+
+// A small indeterminate progress spinner; it turns while shown.
+class Spinner : public QWidget {
+public:
+    explicit Spinner(QWidget* parent = nullptr, int side = 16);
+    bool isSpinning() const { return timer_.isActive(); }
+    QSize sizeHint() const override { return {side_, side_}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    int side_;
+    int phase_ = 0;
+    QTimer timer_;
+};
+
+}  // namespace ui
