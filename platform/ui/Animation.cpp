@@ -9,10 +9,10 @@
 
 namespace ui {
 
-double Spring::value(double t) const {
+double springValue(const Spring& spring, double t) {
     if (t <= 0) return 0.0;
-    const double omega = 2 * std::numbers::pi / std::max(response, 1e-6);
-    const double zeta = std::max(dampingFraction, 0.0);
+    const double omega = 2 * std::numbers::pi / std::max(spring.response, 1e-6);
+    const double zeta = std::max(spring.dampingFraction, 0.0);
     if (zeta < 1.0) {
         const double damped = omega * std::sqrt(1 - zeta * zeta);
         const double decay = std::exp(-zeta * omega * t);
@@ -22,9 +22,9 @@ double Spring::value(double t) const {
     return 1 - std::exp(-omega * t) * (1 + omega * t);
 }
 
-double Spring::settlingTime() const {
-    const double omega = 2 * std::numbers::pi / std::max(response, 1e-6);
-    const double zeta = std::clamp(dampingFraction, 0.05, 1.0);
+double springSettlingTime(const Spring& spring) {
+    const double omega = 2 * std::numbers::pi / std::max(spring.response, 1e-6);
+    const double zeta = std::clamp(spring.dampingFraction, 0.05, 1.0);
     constexpr double tolerance = 1e-3;
     if (zeta < 1.0) {
         // The envelope of the deviation is at most this amplitude times the decay.
@@ -42,7 +42,7 @@ SpringAnimation::SpringAnimation(Spring spring, QObject* parent)
     setStartValue(0.0);
     setEndValue(1.0);
     setEasingCurve(QEasingCurve::Linear);
-    setDuration(static_cast<int>(std::ceil(spring_.settlingTime() * 1000)));
+    setDuration(static_cast<int>(std::ceil(springSettlingTime(spring_) * 1000)));
 }
 
 void SpringAnimation::restart() {
@@ -57,7 +57,7 @@ QVariant SpringAnimation::interpolated(const QVariant& from, const QVariant& to,
     const double b = to.toDouble();
     if (progress >= 1.0) return b;  // land exactly at rest
     const double seconds = progress * duration() / 1000.0;
-    return a + (b - a) * spring_.value(seconds);
+    return a + (b - a) * springValue(spring_, seconds);
 }
 
 ReplaceTransition::ReplaceTransition(QObject* parent) : QObject(parent) {

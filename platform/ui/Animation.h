@@ -7,25 +7,22 @@
 #include <QVariantAnimation>
 #include <string>
 
+#include "platform/Transaction.h"
+
 class QPainter;
 
 // Motion of the interface: a damped spring and the short cross-fade that replaces one symbol
 // with another.
 namespace ui {
 
-// A spring described the way designers give it: `response` is the period of the undamped
-// oscillation in seconds, `dampingFraction` 1 for critical damping and less for a little
-// overshoot. It moves from 0 to 1, starting at rest.
-struct Spring {
-    double response = 0.5;
-    double dampingFraction = 0.825;
-    double blendDuration = 0.0;  // taken over from a running spring; ours always start fresh
+using platform::Spring;
 
-    // Position `t` seconds after the start.
-    double value(double t) const;
-    // When the spring has come to rest within a thousandth of its travel.
-    double settlingTime() const;
-};
+// A spring's curve from 0 to 1, starting at rest: `response` is the period of the undamped
+// oscillation in seconds, `dampingFraction` 1 for critical damping and less for a little
+// overshoot. Its position `t` seconds after the start:
+double springValue(const Spring& spring, double t);
+// When the spring has come to rest within a thousandth of its travel.
+double springSettlingTime(const Spring& spring);
 
 // Runs a spring from 0 to 1 on Qt's animation clock; `currentValue()` (and `valueChanged`) give
 // the spring's position. Tests may drive it with `setCurrentTime`.

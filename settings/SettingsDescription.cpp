@@ -1,0 +1,153 @@
+#include "settings/SettingsDescription.h"
+
+#include <cctype>
+
+#include "app/Product.h"
+#include "pipeline/ScrollTap.h"
+#include "pipeline/Source.h"
+#include "prefs/Prefs.h"
+
+namespace {
+
+std::string lowercase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The direction the user wants for a kind of device, from the values of this evaluation.
+Direction wanted(const SettingsInputs& in, Source source) {
+    const bool natural = source == Source::trackpad ? in.trackpadNatural : in.mouseNatural;
+    return natural ? Direction::natural : Direction::standard;
+}
+
+std::vector<std::string> directionSegments() {
+    return {std::string(Direction(Direction::natural).label()),
+            std::string(Direction(Direction::standard).label())};
+}
+
+}  // namespace
+
+std::vector<std::string> SettingsDescription::sections() const {
+    std::vector<std::string> names{"header"};
+    if (permission) names.push_back("permission");
+    if (conflict) names.push_back("conflict");
+    names.insert(names.end(), {"live", "direction", "general"});
+    return names;
+}
+
+std::string liveTitle(const SettingsInputs& in) {
+    if (!in.running) return "Not running yet";
+    if (in.lastDevice) return in.lastDevice->name;
+    return "Scroll with your mouse or trackpad";
+}
+
+std::string liveDetail(const SettingsInputs& in) {
+    if (!in.running) return "Waiting for Accessibility access.";
+    if (!in.lastDevice) return withProduct("This shows which device ", " saw and how it scrolls.");
+    if (!in.enabled) return withProduct("", " is paused, so this follows the macOS setting.");
+    const std::string word = lowercase(wanted(in, in.lastDevice->source).label());
+    if (in.lastInverted) return "Scrolling " + word + withProduct(", flipped by ");
+    return "Scrolling " + word + ", as macOS already does";
+}
+
+std::string deviceSymbol(const std::optional<Classifier::Device>& device) {
+    if (!device) return "hand.draw.fill";
+    return device->source == Source::trackpad ? "rectangle.and.hand.point.up.left.filled"
+                                              : "computermouse.fill";
+}
+
+std::string conflictTitle(const std::vector<platform::RunningApp>& conflicts) {
+    std::string names;
+    for (const platform::RunningApp& app : conflicts) {
+        if (!app.localizedName) continue;
+        if (!names.empty()) names += ", ";
+        names += *app.localizedName;
+    }
+    return names + " is also running";
+}
+
+std::string versionText(platform::Bundle& bundle) {
+    return bundle.infoString("CFBundleShortVersionString").value_or("dev");
+}
+
+int segmentFor(bool natural) { return natural ? 0 : 1; }
+bool valueOfSegment(int index) { return index == 0; }
+
+SettingsDescription describeSettings(const SettingsInputs& in) {
+    SettingsDescription d;
+    d.header = {std::string(productName),
+                "Natural on the trackpad, classic on the mouse. No more switching."};
+    if (!in.trusted) {
+        d.permission = SettingsDescription::Warning{
+            "exclamationmark.triangle.fill",
+            "Accessibility access needed",
+            withProduct("Turn on ",
+                        " under Privacy & Security \u203A Accessibility. It starts working "
+                        "straight away."),
+            {"Fix this", SettingsAction::fixPermission},
+        };
+    }
+    if (!in.conflicts.empty()) {
+        d.conflict = SettingsDescription::Warning{
+            "arrow.triangle.2.circlepath",
+            conflictTitle(in.conflicts),
+            withProduct("If it reverses scrolling too, the two cancel each other out. Quit it to "
+                        "let ",
+                        " handle scrolling."),
+            {"Quit it", SettingsAction::quitConflicts},
+        };
+    }
+    d.live = {"Right now", deviceSymbol(in.lastDevice), liveTitle(in), liveDetail(in),
+              in.lastDevice ? std::optional<std::string>(in.lastDevice->name) : std::nullopt};
+    d.direction = {
+        "Direction",
+        "Natural moves the content with your fingers, like an iPhone. Standard is the classic "
+        "scroll wheel: roll down and the page moves up. The Magic Mouse counts as a mouse.",
+        {"Trackpad", "rectangle.and.hand.point.up.left", directionSegments(),
+         segmentFor(in.trackpadNatural), SettingsBinding::trackpadNatural},
+        {"Mouse", "computermouse", directionSegments(), segmentFor(in.mouseNatural),
+         SettingsBinding::mouseNatural},
+        {"Apply to sideways scrolling too", in.horizontal, SettingsBinding::horizontal},
+    };
+    d.general = {
+        "General",
+        {withProduct("", " on"), in.enabled, SettingsBinding::enabled},
+        {"Launch at login", in.launchAtLogin, SettingsBinding::launchAtLogin},
+        {"macOS Natural scrolling", in.systemNatural ? "On" : "Off"},
+        withProduct("Leave the macOS switch as it is. ",
+                    " works on top of it, whichever way it's set."),
+        {"Version", in.version},
+    };
+    return d;
+}
+
+SettingsInputs currentSettingsInputs(bool trusted) {
+    const Prefs& prefs = Prefs::shared();
+    const ScrollTap& tap = ScrollTap::shared();
+    SettingsInputs in;
+    in.trusted = trusted;
+    in.enabled = prefs.enabled();
+    in.trackpadNatural = prefs.trackpadNatural();
+    in.mouseNatural = prefs.mouseNatural();
+    in.horizontal = prefs.horizontal();
+    in.launchAtLogin = prefs.launchAtLogin();  // asked afresh: it lives with the login items
+    in.running = tap.running();
+    in.lastDevice = tap.lastDevice();
+    in.lastInverted = tap.lastInverted();
+    in.systemNatural = tap.systemNatural();
+    in.conflicts = tap.conflicts();
+    in.version = versionText(*platform::current().bundle);
+    return in;
+}
+
+void writeBinding(SettingsBinding binding, bool value) {
+    Prefs& prefs = Prefs::shared();
+    switch (binding) {
+    case SettingsBinding::trackpadNatural: prefs.setTrackpadNatural(value); break;
+    case SettingsBinding::mouseNatural: prefs.setMouseNatural(value); break;
+    case SettingsBinding::horizontal: prefs.setHorizontal(value); break;
+    case SettingsBinding::enabled: prefs.setEnabled(value); break;
+    case SettingsBinding::launchAtLogin: prefs.setLaunchAtLogin(value); break;
+    }
+}

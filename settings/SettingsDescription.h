@@ -1,0 +1,122 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pipeline/Classifier.h"
+#include "platform/Services.h"
+
+// What the settings window shows, as a plain description computed from current values alone:
+// which sections show, every text and symbol name, and what each control and button is bound to.
+
+// Buttons of the view and what they do.
+enum class SettingsAction {
+    fixPermission,  // opens the setup window at its Accessibility step
+    quitConflicts,  // asks the conflicting utilities to quit
+};
+
+// The preferences a control reads and writes.
+enum class SettingsBinding { trackpadNatural, mouseNatural, horizontal, enabled, launchAtLogin };
+
+// Everything the view depends on, read at one evaluation.
+struct SettingsInputs {
+    bool trusted = false;
+    bool enabled = true;
+    bool trackpadNatural = true;
+    bool mouseNatural = false;
+    bool horizontal = true;
+    bool launchAtLogin = false;
+    bool running = false;
+    std::optional<Classifier::Device> lastDevice;
+    bool lastInverted = false;
+    bool systemNatural = true;
+    std::vector<platform::RunningApp> conflicts;
+    std::string version = "dev";
+};
+
+struct SettingsDescription {
+    struct Header {
+        std::string title;
+        std::string subtitle;
+    };
+    struct Button {
+        std::string title;
+        SettingsAction action;
+        bool isDefault = false;
+    };
+    // The row of the permission and conflict sections.
+    struct Warning {
+        std::string symbol;
+        std::string title;
+        std::string caption;
+        Button button;
+    };
+    struct Live {
+        std::string sectionTitle;
+        std::string symbol;
+        std::string title;
+        std::string detail;
+        // The row springs when this changes.
+        std::optional<std::string> deviceName;
+    };
+    struct Segmented {
+        std::string label;
+        std::string symbol;
+        std::vector<std::string> segments;  // the first stands for true, the second for false
+        int selected = 0;
+        SettingsBinding binding;
+    };
+    struct Toggle {
+        std::string label;
+        bool on = false;
+        SettingsBinding binding;
+    };
+    struct Value {
+        std::string label;
+        std::string value;
+    };
+    struct Direction {
+        std::string title;
+        std::string note;
+        Segmented trackpad;
+        Segmented mouse;
+        Toggle sideways;
+    };
+    struct General {
+        std::string title;
+        Toggle enabled;
+        Toggle launchAtLogin;
+        Value systemNatural;
+        std::string note;
+        Value version;
+    };
+
+    Header header;
+    std::optional<Warning> permission;
+    std::optional<Warning> conflict;
+    Live live;
+    Direction direction;
+    General general;
+
+    // The names of the sections shown, top to bottom.
+    std::vector<std::string> sections() const;
+};
+
+SettingsDescription describeSettings(const SettingsInputs& in);
+
+// The pieces of the live row and the conflict title, for the description and its tests.
+std::string liveTitle(const SettingsInputs& in);
+std::string liveDetail(const SettingsInputs& in);
+std::string deviceSymbol(const std::optional<Classifier::Device>& device);
+std::string conflictTitle(const std::vector<platform::RunningApp>& conflicts);
+std::string versionText(platform::Bundle& bundle);
+
+// The segment index for a Boolean, and back: "Natural" (0) stands for true.
+int segmentFor(bool natural);
+bool valueOfSegment(int index);
+
+// Reads the shared preferences and pipeline state, the login item and the bundle's version.
+SettingsInputs currentSettingsInputs(bool trusted);
+// Writes a control's new value to the shared preferences.
+void writeBinding(SettingsBinding binding, bool value);
