@@ -11,7 +11,8 @@ namespace {
 
 std::string lowercase(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -71,8 +72,12 @@ std::string versionText(platform::Bundle& bundle) {
     return bundle.infoString("CFBundleShortVersionString").value_or("dev");
 }
 
-int segmentFor(bool natural) { return natural ? 0 : 1; }
-bool valueOfSegment(int index) { return index == 0; }
+int segmentFor(bool natural) {
+    return natural ? 0 : 1;
+}
+bool valueOfSegment(int index) {
+    return index == 0;
+}
 
 SettingsDescription describeSettings(const SettingsInputs& in) {
     SettingsDescription d;
@@ -144,10 +149,20 @@ SettingsInputs currentSettingsInputs(bool trusted) {
 void writeBinding(SettingsBinding binding, bool value) {
     Prefs& prefs = Prefs::shared();
     switch (binding) {
-    case SettingsBinding::trackpadNatural: prefs.setTrackpadNatural(value); break;
-    case SettingsBinding::mouseNatural: prefs.setMouseNatural(value); break;
-    case SettingsBinding::horizontal: prefs.setHorizontal(value); break;
-    case SettingsBinding::enabled: prefs.setEnabled(value); break;
-    case SettingsBinding::launchAtLogin: prefs.setLaunchAtLogin(value); break;
+        case SettingsBinding::trackpadNatural:
+            prefs.setTrackpadNatural(value);
+            break;
+        case SettingsBinding::mouseNatural:
+            prefs.setMouseNatural(value);
+            break;
+        case SettingsBinding::horizontal:
+            prefs.setHorizontal(value);
+            break;
+        case SettingsBinding::enabled:
+            prefs.setEnabled(value);
+            break;
+        case SettingsBinding::launchAtLogin:
+            prefs.setLaunchAtLogin(value);
+            break;
     }
 }

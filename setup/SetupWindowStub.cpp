@@ -1,6 +1,9 @@
 #include "setup/SetupWindow.h"
 
-// Stands in until the setup window is built; the settings view already calls it.
+// Until the setup window lands, asking for it shows nothing; launching and reopening still go
+// through this call so that the window takes effect where it is wired.
 namespace SetupWindow {
+
 void show(Step) {}
+
 }  // namespace SetupWindow

@@ -33,7 +33,8 @@ double springSettlingTime(const Spring& spring) {
     }
     // Solve (1 + ωt)e^(-ωt) = tolerance by stepping; it converges in a few rounds.
     double t = std::log(1 / tolerance) / omega;
-    for (int i = 0; i < 8; ++i) t = std::log((1 + omega * t) / tolerance) / omega;
+    for (int i = 0; i < 8; ++i)
+        t = std::log((1 + omega * t) / tolerance) / omega;
     return t;
 }
 
@@ -68,7 +69,7 @@ ReplaceTransition::ReplaceTransition(QObject* parent) : QObject(parent) {
     connect(&animation_, &QVariantAnimation::valueChanged, this, &ReplaceTransition::changed);
     connect(&animation_, &QVariantAnimation::finished, this, [this] {
         from_.clear();
-        emit changed();
+        Q_EMIT changed();
     });
 }
 
@@ -77,9 +78,11 @@ void ReplaceTransition::setSymbol(const std::string& name, bool animated) {
     animation_.stop();
     from_ = animated ? to_ : std::string();
     to_ = name;
-    if (animated && !from_.empty()) animation_.start();
-    else from_.clear();
-    emit changed();
+    if (animated && !from_.empty())
+        animation_.start();
+    else
+        from_.clear();
+    Q_EMIT changed();
 }
 
 void ReplaceTransition::paint(QPainter& painter, const QRectF& rect, const QColor& color,

@@ -27,7 +27,7 @@ double springSettlingTime(const Spring& spring);
 // Runs a spring from 0 to 1 on Qt's animation clock; `currentValue()` (and `valueChanged`) give
 // the spring's position. Tests may drive it with `setCurrentTime`.
 class SpringAnimation final : public QVariantAnimation {
-public:
+  public:
     explicit SpringAnimation(Spring spring, QObject* parent = nullptr);
     const Spring& spring() const { return spring_; }
     bool isRunning() const { return state() == QAbstractAnimation::Running; }
@@ -36,10 +36,10 @@ public:
     // Number of times the spring was started: a test's view of "it played".
     int starts() const { return starts_; }
 
-protected:
+  protected:
     QVariant interpolated(const QVariant& from, const QVariant& to, qreal progress) const override;
 
-private:
+  private:
     Spring spring_;
     int starts_ = 0;
 };
@@ -48,7 +48,7 @@ private:
 // little while the new one fades in and grows to its size.
 class ReplaceTransition final : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr int durationMs = 220;
     explicit ReplaceTransition(QObject* parent = nullptr);
 
@@ -62,10 +62,10 @@ public:
     void paint(QPainter& painter, const QRectF& rect, const QColor& color,
                QFont::Weight weight) const;
 
-signals:
+  Q_SIGNALS:
     void changed();
 
-private:
+  private:
     std::string from_;
     std::string to_;
     QVariantAnimation animation_;

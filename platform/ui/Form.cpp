@@ -28,7 +28,9 @@ void Box::addRow(QWidget* row) {
     rows_->addWidget(row);
 }
 
-int Box::rowCount() const { return rows_->count(); }
+int Box::rowCount() const {
+    return rows_->count();
+}
 
 void Box::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -81,8 +83,10 @@ Section::Section(const QString& title, const QString& note, bool clear, QWidget*
 }
 
 void Section::addRow(QWidget* row) {
-    if (box_) box_->addRow(row);
-    else clearRows_->addWidget(row);
+    if (box_)
+        box_->addRow(row);
+    else
+        clearRows_->addWidget(row);
 }
 
 // --- Form ---
@@ -93,7 +97,7 @@ Form::Form(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     content_ = new QWidget;
     sections_ = new QVBoxLayout(content_);
-    sections_->setContentsMargins(formMargin, formMargin, formMargin, formMargin);
+    sections_->setContentsMargins(formMargin, formMarginV, formMargin, formMarginV);
     sections_->setSpacing(sectionSpacing);
     sections_->addStretch(1);
     setWidget(content_);
@@ -117,6 +121,15 @@ void Form::restyle() {
     setPalette(p);
     viewport()->setAutoFillBackground(true);
     content_->setAutoFillBackground(false);
+    // A slim scroller on the window background, as grouped forms have, not a full trough.
+    const QColor handle = color(ColorRole::tertiary, QGuiApplication::palette());
+    verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 9px; margin: 2px; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 2px;"
+                       " min-height: 24px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+            .arg(handle.name(QColor::HexArgb)));
 }
 
 // --- Rows ---

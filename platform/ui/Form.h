@@ -15,20 +15,20 @@ namespace ui {
 
 // The rounded box that holds a section's rows, with hairlines between them.
 class Box : public QWidget {
-public:
+  public:
     explicit Box(QWidget* parent = nullptr);
     void addRow(QWidget* row);
     int rowCount() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     QVBoxLayout* rows_;
 };
 
 class Section : public QWidget {
-public:
+  public:
     // An empty title or note leaves it out. A clear section has no box: its rows stand on the
     // window background.
     Section(const QString& title, const QString& note, bool clear = false,
@@ -38,7 +38,7 @@ public:
     Text* titleText() const { return title_; }
     Text* noteText() const { return note_; }
 
-private:
+  private:
     Text* title_ = nullptr;
     Text* note_ = nullptr;
     Box* box_ = nullptr;
@@ -47,14 +47,14 @@ private:
 
 // The whole form; it scrolls when its sections are taller than the window.
 class Form : public QScrollArea {
-public:
+  public:
     explicit Form(QWidget* parent = nullptr);
     Section* addSection(const QString& title = {}, const QString& note = {}, bool clear = false);
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void restyle();
     QWidget* content_;
     QVBoxLayout* sections_;
@@ -65,52 +65,52 @@ QHBoxLayout* hstack(QWidget* row, int spacing);
 
 // A label at the leading edge and a control or value at the trailing edge.
 class LabeledRow : public QWidget {
-public:
+  public:
     LabeledRow(const QString& label, QWidget* trailing, QWidget* parent = nullptr);
     // With a symbol before the label.
     LabeledRow(const std::string& symbol, const QString& label, QWidget* trailing,
                QWidget* parent = nullptr);
     Text* label() const { return label_; }
 
-private:
+  private:
     Text* label_;
 };
 
 class ToggleRow : public LabeledRow {
-public:
+  public:
     explicit ToggleRow(const QString& label, QWidget* parent = nullptr);
     Toggle* toggle() const { return toggle_; }
 
-private:
+  private:
     Toggle* toggle_;
 };
 
 class ValueRow : public LabeledRow {
-public:
+  public:
     ValueRow(const QString& label, const QString& value, QWidget* parent = nullptr);
     Text* value() const { return value_; }
 
-private:
+  private:
     Text* value_;
 };
 
 class SegmentedRow : public LabeledRow {
-public:
+  public:
     SegmentedRow(const std::string& symbol, const QString& label, const QStringList& segments,
                  QWidget* parent = nullptr);
     SegmentedControl* control() const { return control_; }
 
-private:
+  private:
     SegmentedControl* control_;
 };
 
 // A caption note inside a box.
 class NoteRow : public QWidget {
-public:
+  public:
     explicit NoteRow(const QString& text, QWidget* parent = nullptr);
     Text* text() const { return text_; }
 
-private:
+  private:
     Text* text_;
 };
 

@@ -8,12 +8,18 @@ namespace {
 
 int pixelSize(TextStyle style) {
     switch (style) {
-    case TextStyle::title: return 22;
-    case TextStyle::title2: return 17;
-    case TextStyle::headline: return 13;
-    case TextStyle::body: return 13;
-    case TextStyle::callout: return 12;
-    case TextStyle::caption: return 10;
+        case TextStyle::title:
+            return 22;
+        case TextStyle::title2:
+            return 17;
+        case TextStyle::headline:
+            return 13;
+        case TextStyle::body:
+            return 13;
+        case TextStyle::callout:
+            return 12;
+        case TextStyle::caption:
+            return 10;
     }
     return 13;
 }
@@ -46,26 +52,37 @@ QColor color(ColorRole role, const QPalette& palette) {
     // Label colours are the palette's text at falling strength, as the desktop's own are.
     const QColor text = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
     switch (role) {
-    case ColorRole::primary: return withAlpha(text, 0.85);
-    case ColorRole::secondary: return withAlpha(text, dark ? 0.55 : 0.5);
-    case ColorRole::tertiary: return withAlpha(text, dark ? 0.25 : 0.26);
-    case ColorRole::quaternary: return withAlpha(text, 0.1);
-    case ColorRole::accent: {
-        // The desktop's selection colour stands for its accent; a grey one would carry no tint.
-        const QColor highlight = palette.color(QPalette::Highlight);
-        if (highlight.hsvSaturationF() > 0.25) return highlight;
-        return dark ? QColor(10, 132, 255) : QColor(0, 122, 255);
-    }
-    case ColorRole::orange: return dark ? QColor(255, 159, 10) : QColor(255, 149, 0);
-    case ColorRole::green: return dark ? QColor(50, 215, 75) : QColor(40, 205, 65);
-    case ColorRole::red: return dark ? QColor(255, 69, 58) : QColor(255, 59, 48);
+        case ColorRole::primary:
+            return withAlpha(text, 0.85);
+        case ColorRole::secondary:
+            return withAlpha(text, dark ? 0.55 : 0.5);
+        case ColorRole::tertiary:
+            return withAlpha(text, dark ? 0.25 : 0.26);
+        case ColorRole::quaternary:
+            return withAlpha(text, 0.1);
+        case ColorRole::accent: {
+            // The desktop's selection colour stands for its accent; a grey one would carry no tint.
+            const QColor highlight = palette.color(QPalette::Highlight);
+            if (highlight.hsvSaturationF() > 0.25) return highlight;
+            return dark ? QColor(10, 132, 255) : QColor(0, 122, 255);
+        }
+        case ColorRole::orange:
+            return dark ? QColor(255, 159, 10) : QColor(255, 149, 0);
+        case ColorRole::green:
+            return dark ? QColor(50, 215, 75) : QColor(40, 205, 65);
+        case ColorRole::red:
+            return dark ? QColor(255, 69, 58) : QColor(255, 59, 48);
     }
     return text;
 }
 
-QColor color(ColorRole role) { return color(role, QGuiApplication::palette()); }
+QColor color(ColorRole role) {
+    return color(role, QGuiApplication::palette());
+}
 
-QColor formBackground(const QPalette& palette) { return palette.color(QPalette::Window); }
+QColor formBackground(const QPalette& palette) {
+    return palette.color(QPalette::Window);
+}
 
 QColor boxBackground(const QPalette& palette) {
     const QColor window = palette.color(QPalette::Window);

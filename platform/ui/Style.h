@@ -28,12 +28,13 @@ QColor separator(const QPalette& palette);
 // Metrics shared by the form pieces.
 namespace metrics {
 inline constexpr int formMargin = 20;      // between the window edge and the boxes
-inline constexpr int sectionSpacing = 18;  // between one section and the next
+inline constexpr int formMarginV = 14;     // above the first section and below the last
+inline constexpr int sectionSpacing = 14;  // between one section and the next
 inline constexpr int boxRadius = 8;
 inline constexpr int rowPaddingH = 12;
-inline constexpr int rowPaddingV = 8;
+inline constexpr int rowPaddingV = 7;
 inline constexpr int rowMinHeight = 22;
-inline constexpr int titleGap = 6;  // between a section title or note and its box
+inline constexpr int titleGap = 5;  // between a section title or note and its box
 }  // namespace metrics
 
 }  // namespace ui

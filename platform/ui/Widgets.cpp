@@ -16,10 +16,9 @@ namespace ui {
 namespace {
 
 QColor mix(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
-                            a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t,
-                            a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+    return QColor::fromRgbF(
+        a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+        a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 
 // The resting fill of a control, a touch apart from the box it sits on.
@@ -38,7 +37,9 @@ Text::Text(const QString& text, TextStyle style, ColorRole role, QWidget* parent
     restyle();
 }
 
-void Text::setStyle(TextStyle style, QFont::Weight weight) { setFont(textFont(style, weight)); }
+void Text::setStyle(TextStyle style, QFont::Weight weight) {
+    setFont(textFont(style, weight));
+}
 
 void Text::setRole(ColorRole role) {
     role_ = role;
@@ -113,8 +114,8 @@ void SymbolTile::paintEvent(QPaintEvent*) {
     tile.cubicTo(r.right() - k * 0.33, r.top(), r.right(), r.top() + k * 0.33, r.right(),
                  r.top() + k);
     tile.lineTo(r.right(), r.bottom() - k);
-    tile.cubicTo(r.right(), r.bottom() - k * 0.33, r.right() - k * 0.33, r.bottom(),
-                 r.right() - k, r.bottom());
+    tile.cubicTo(r.right(), r.bottom() - k * 0.33, r.right() - k * 0.33, r.bottom(), r.right() - k,
+                 r.bottom());
     tile.lineTo(r.left() + k, r.bottom());
     tile.cubicTo(r.left() + k * 0.33, r.bottom(), r.left(), r.bottom() - k * 0.33, r.left(),
                  r.bottom() - k);
@@ -160,9 +161,8 @@ void Toggle::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = QGuiApplication::palette();
-    const double on = knob_.state() == QAbstractAnimation::Running
-                          ? knob_.currentValue().toDouble()
-                          : (isChecked() ? 1.0 : 0.0);
+    const double on = knob_.state() == QAbstractAnimation::Running ? knob_.currentValue().toDouble()
+                                                                   : (isChecked() ? 1.0 : 0.0);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const double h = track.height();
     QColor fill = mix(controlFill(pal), color(ColorRole::accent, pal), on);
@@ -204,7 +204,8 @@ void SegmentedControl::setSelected(int index) {
 QSize SegmentedControl::sizeHint() const {
     const QFontMetrics fm(font());
     int widest = 0;
-    for (const QString& s : segments_) widest = std::max(widest, fm.horizontalAdvance(s));
+    for (const QString& s : segments_)
+        widest = std::max(widest, fm.horizontalAdvance(s));
     return {(widest + 24) * static_cast<int>(segments_.size()) + 4, 24};
 }
 
@@ -254,7 +255,7 @@ void SegmentedControl::mousePressEvent(QMouseEvent* event) {
     for (int i = 0; i < count(); ++i) {
         if (segmentRect(i).contains(event->position().toPoint())) {
             setSelected(i);
-            emit activated(i);
+            Q_EMIT activated(i);
             return;
         }
     }
@@ -262,12 +263,15 @@ void SegmentedControl::mousePressEvent(QMouseEvent* event) {
 
 void SegmentedControl::keyPressEvent(QKeyEvent* event) {
     int next = selected_;
-    if (event->key() == Qt::Key_Left) next = std::max(0, selected_ - 1);
-    else if (event->key() == Qt::Key_Right) next = std::min(count() - 1, selected_ + 1);
-    else return QWidget::keyPressEvent(event);
+    if (event->key() == Qt::Key_Left)
+        next = std::max(0, selected_ - 1);
+    else if (event->key() == Qt::Key_Right)
+        next = std::min(count() - 1, selected_ + 1);
+    else
+        return QWidget::keyPressEvent(event);
     if (next != selected_) {
         setSelected(next);
-        emit activated(next);
+        Q_EMIT activated(next);
     }
 }
 
@@ -346,8 +350,12 @@ Spinner::Spinner(QWidget* parent, int side) : QWidget(parent), side_(side) {
     });
 }
 
-void Spinner::showEvent(QShowEvent*) { timer_.start(); }
-void Spinner::hideEvent(QHideEvent*) { timer_.stop(); }
+void Spinner::showEvent(QShowEvent*) {
+    timer_.start();
+}
+void Spinner::hideEvent(QHideEvent*) {
+    timer_.stop();
+}
 
 void Spinner::paintEvent(QPaintEvent*) {
     QPainter p(this);

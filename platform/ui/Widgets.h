@@ -21,34 +21,34 @@ namespace ui {
 
 // A label in one text style and colour role.
 class Text : public QLabel {
-public:
+  public:
     Text(const QString& text, TextStyle style, ColorRole role = ColorRole::primary,
          QWidget* parent = nullptr);
     void setStyle(TextStyle style, QFont::Weight weight);
     void setRole(ColorRole role);
     ColorRole role() const { return role_; }
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void restyle();
     ColorRole role_;
 };
 
 // A symbol sized to a text style, in a colour role; symbol changes cross-fade.
 class SymbolView : public QWidget {
-public:
+  public:
     SymbolView(const std::string& name, const QFont& font, ColorRole role,
                QWidget* parent = nullptr);
     void setSymbol(const std::string& name, bool animated = true);
     const std::string& symbol() const { return transition_.symbol(); }
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     QFont font_;
     ColorRole role_;
     ReplaceTransition transition_;
@@ -56,7 +56,7 @@ private:
 
 // The tinted 52 by 52 square with a 26-point medium symbol in the accent colour.
 class SymbolTile : public QWidget {
-public:
+  public:
     static constexpr int side = 52;
     static constexpr int radius = 12;
     static constexpr int symbolPoints = 26;
@@ -69,26 +69,26 @@ public:
     void setContentScale(double scale);
     QSize sizeHint() const override { return {side, side}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     ReplaceTransition transition_;
     double scale_ = 1.0;
 };
 
 // An on/off switch.
 class Toggle : public QAbstractButton {
-public:
+  public:
     explicit Toggle(QWidget* parent = nullptr);
     QSize sizeHint() const override { return {32, 18}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void checkStateSet() override;
     void nextCheckState() override;
 
-private:
+  private:
     QVariantAnimation knob_;
 };
 
@@ -96,7 +96,7 @@ private:
 // user; `setSelected` changes the choice quietly.
 class SegmentedControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SegmentedControl(const QStringList& segments, QWidget* parent = nullptr);
     int selected() const { return selected_; }
     void setSelected(int index);
@@ -106,15 +106,15 @@ public:
     QRect segmentRect(int index) const;
     QSize sizeHint() const override;
 
-signals:
+  Q_SIGNALS:
     void activated(int index);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     QStringList segments_;
     int selected_ = 0;
 };
@@ -122,16 +122,16 @@ private:
 // A push button. The default one is drawn in the accent colour and Return (or Enter) in its
 // window presses it; Escape is left alone.
 class PushButton : public QPushButton {
-public:
+  public:
     explicit PushButton(const QString& text, QWidget* parent = nullptr);
     void setDefaultAction(bool isDefault);
     bool isDefaultAction() const { return defaultAction_; }
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     bool defaultAction_ = false;
     QShortcut* returnKey_ = nullptr;
     QShortcut* enterKey_ = nullptr;
@@ -139,17 +139,17 @@ private:
 
 // A small indeterminate progress spinner; it turns while shown.
 class Spinner : public QWidget {
-public:
+  public:
     explicit Spinner(QWidget* parent = nullptr, int side = 16);
     bool isSpinning() const { return timer_.isActive(); }
     QSize sizeHint() const override { return {side_, side_}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
 
-private:
+  private:
     int side_;
     int phase_ = 0;
     QTimer timer_;

@@ -1,0 +1,309 @@
+#include "settings/SettingsView.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "pipeline/ScrollTap.h"
+#include "platform/Platform.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Symbols.h"
+#include "prefs/Prefs.h"
+#include "setup/SetupWindow.h"
+
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The application icon, painted at the size it is shown so it stays sharp.
+class IconView final : public QWidget {
+  public:
+    explicit IconView(int side, QWidget* parent = nullptr)
+        : QWidget(parent), icon_(ui::applicationIcon()) {
+        setFixedSize(side, side);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        icon_.paint(&p, rect());
+    }
+
+  private:
+    QIcon icon_;
+};
+
+// A leading-aligned column of lines, centred in the row's height. Stretches rather than an
+// alignment centre it, since an aligned layout would lose the height its wrapped lines need.
+void vstack(QHBoxLayout* row, int spacing, std::initializer_list<QWidget*> lines) {
+    auto* stack = new QVBoxLayout;
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(spacing);
+    stack->addStretch(1);
+    for (QWidget* line : lines)
+        stack->addWidget(line);
+    stack->addStretch(1);
+    row->addLayout(stack, 1);
+}
+
+}  // namespace
+
+SettingsView::SettingsView(QWidget* parent)
+    : QWidget(parent), self_(std::make_shared<SettingsView*>(this)) {
+    setFixedSize(fixedWidth, fixedHeight);
+    const platform::Platform& services = platform::current();
+    trusted_ = services.accessibility->isProcessTrusted();
+
+    const std::weak_ptr<SettingsView*> weak = self_;
+    prefsObserver_ = Prefs::shared().subscribe([weak] {
+        if (auto view = weak.lock()) (*view)->scheduleEvaluation();
+    });
+    tapObserver_ = ScrollTap::shared().subscribe([weak] {
+        if (auto view = weak.lock()) (*view)->scheduleEvaluation();
+    });
+    tick_ = services.runLoop->scheduleRepeating(tickInterval, [weak](platform::Timer& timer) {
+        auto view = weak.lock();
+        if (!view) return timer.invalidate();
+        (*view)->refreshTrust();
+    });
+
+    build();
+    render(describeSettings(currentSettingsInputs(trusted_)), true);
+}
+
+SettingsView::~SettingsView() {
+    if (tick_) tick_->invalidate();
+}
+
+void SettingsView::perform(SettingsAction action) {
+    switch (action) {
+        case SettingsAction::fixPermission:
+            SetupWindow::show(Step::permission);
+            break;
+        case SettingsAction::quitConflicts:
+            ScrollTap::shared().quitConflicts();
+            break;
+    }
+}
+
+void SettingsView::refreshTrust() {
+    const bool now = platform::current().accessibility->isProcessTrusted();
+    if (now == trusted_) return;
+    trusted_ = now;
+    evaluate();
+}
+
+// Announcements come before the value changes, and often several in a row: evaluate once, on
+// the next turn of the run loop, when the new values are in place.
+void SettingsView::scheduleEvaluation() {
+    if (evaluationPending_) return;
+    evaluationPending_ = true;
+    const std::weak_ptr<SettingsView*> weak = self_;
+    platform::current().runLoop->dispatchAfter(0.0, [weak] {
+        auto view = weak.lock();
+        if (!view) return;
+        (*view)->evaluationPending_ = false;
+        (*view)->evaluate();
+    });
+}
+
+void SettingsView::evaluate() {
+    ++evaluations_;
+    render(describeSettings(currentSettingsInputs(trusted_)), false);
+}
+
+void SettingsView::build() {
+    const SettingsDescription d = describeSettings(currentSettingsInputs(trusted_));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    form_ = new ui::Form(this);
+    outer->addWidget(form_);
+
+    // header
+    {
+        ui::Section* section = form_->addSection({}, {}, true);
+        section->setObjectName("header");
+        auto* row = new QWidget;
+        QHBoxLayout* h = ui::hstack(row, 14);
+        h->addWidget(new IconView(64, row));
+        auto* title = new ui::Text(q(d.header.title), ui::TextStyle::title);
+        title->setStyle(ui::TextStyle::title, QFont::Bold);
+        auto* subtitle =
+            new ui::Text(q(d.header.subtitle), ui::TextStyle::body, ui::ColorRole::secondary);
+        subtitle->setWordWrap(true);
+        vstack(h, 3, {title, subtitle});
+        section->addRow(row);
+    }
+
+    // permission and conflict: the same warning row, each in a section of its own
+    const auto warning = [&](const char* name, const SettingsDescription::Warning& w,
+                             const char* buttonName, ui::Text** titleOut) {
+        ui::Section* section = form_->addSection();
+        section->setObjectName(name);
+        auto* row = new QWidget;
+        QHBoxLayout* h = ui::hstack(row, 10);
+        h->addWidget(new ui::SymbolView(w.symbol, ui::textFont(ui::TextStyle::title2),
+                                        ui::ColorRole::orange, row));
+        auto* title = new ui::Text(q(w.title), ui::TextStyle::body);
+        title->setStyle(ui::TextStyle::body, QFont::Bold);
+        title->setObjectName(QString(name) + "Title");
+        auto* caption =
+            new ui::Text(q(w.caption), ui::TextStyle::caption, ui::ColorRole::secondary);
+        caption->setWordWrap(true);
+        caption->setObjectName(QString(name) + "Caption");
+        vstack(h, 2, {title, caption});
+        auto* button = new ui::PushButton(q(w.button.title), row);
+        button->setObjectName(buttonName);
+        button->setDefaultAction(w.button.isDefault);
+        const SettingsAction action = w.button.action;
+        connect(button, &QPushButton::clicked, this, [action] { perform(action); });
+        h->addWidget(button);
+        section->addRow(row);
+        if (titleOut) *titleOut = title;
+        return section;
+    };
+    const SettingsDescription::Warning permission =
+        d.permission.value_or(describeSettings(SettingsInputs{}).permission.value());
+    permission_ = warning("permission", permission, "fixThis", nullptr);
+    SettingsInputs withConflict;
+    withConflict.conflicts.push_back({});
+    const SettingsDescription::Warning conflict =
+        d.conflict.value_or(describeSettings(withConflict).conflict.value());
+    conflict_ = warning("conflict", conflict, "quitIt", &conflictTitle_);
+
+    // live
+    {
+        ui::Section* section = form_->addSection(q(d.live.sectionTitle));
+        section->setObjectName("live");
+        auto* row = new QWidget;
+        QHBoxLayout* h = ui::hstack(row, 14);
+        tile_ = new ui::SymbolTile(d.live.symbol, row);
+        tile_->setObjectName("liveSymbol");
+        h->addWidget(tile_);
+        liveText_ = new QWidget(row);
+        auto* lines = new QVBoxLayout(liveText_);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(3);
+        lines->addStretch(1);
+        liveTitle_ = new ui::Text({}, ui::TextStyle::headline);
+        liveTitle_->setObjectName("liveTitle");
+        liveDetail_ = new ui::Text({}, ui::TextStyle::callout, ui::ColorRole::secondary);
+        liveDetail_->setObjectName("liveDetail");
+        lines->addWidget(liveTitle_);
+        lines->addWidget(liveDetail_);
+        lines->addStretch(1);
+        h->addWidget(liveText_, 1);
+        section->addRow(row);
+        // Four points more above and below than other rows have.
+        const QMargins m = row->contentsMargins();
+        row->setContentsMargins(m.left(), m.top() + 4, m.right(), m.bottom() + 4);
+
+        spring_ = new ui::SpringAnimation({0.5, 0.85, 0.0}, this);
+        auto* fade = new QGraphicsOpacityEffect(liveText_);
+        fade->setOpacity(1.0);
+        fade->setEnabled(false);
+        liveText_->setGraphicsEffect(fade);
+        connect(spring_, &QVariantAnimation::valueChanged, this, [this, fade](const QVariant& v) {
+            const double p = v.toDouble();
+            tile_->setContentScale(0.6 + 0.4 * p);
+            fade->setEnabled(spring_->isRunning());
+            fade->setOpacity(std::clamp(0.25 + 0.75 * p, 0.0, 1.0));
+        });
+        connect(spring_, &QAbstractAnimation::finished, this, [this, fade] {
+            tile_->setContentScale(1.0);
+            fade->setEnabled(false);
+        });
+    }
+
+    const auto bindToggle = [this](ui::Toggle* toggle, SettingsBinding binding) {
+        connect(toggle, &QAbstractButton::clicked, this,
+                [binding](bool on) { writeBinding(binding, on); });
+    };
+    const auto bindSegments = [this](ui::SegmentedControl* control, SettingsBinding binding) {
+        connect(control, &ui::SegmentedControl::activated, this,
+                [binding](int index) { writeBinding(binding, valueOfSegment(index)); });
+    };
+    const auto segments = [](const std::vector<std::string>& names) {
+        QStringList list;
+        for (const std::string& n : names)
+            list << q(n);
+        return list;
+    };
+
+    // direction
+    {
+        ui::Section* section = form_->addSection(q(d.direction.title), q(d.direction.note));
+        section->setObjectName("direction");
+        auto* trackpad =
+            new ui::SegmentedRow(d.direction.trackpad.symbol, q(d.direction.trackpad.label),
+                                 segments(d.direction.trackpad.segments));
+        trackpad_ = trackpad->control();
+        trackpad_->setObjectName("trackpadDirection");
+        bindSegments(trackpad_, d.direction.trackpad.binding);
+        auto* mouse = new ui::SegmentedRow(d.direction.mouse.symbol, q(d.direction.mouse.label),
+                                           segments(d.direction.mouse.segments));
+        mouse_ = mouse->control();
+        mouse_->setObjectName("mouseDirection");
+        bindSegments(mouse_, d.direction.mouse.binding);
+        auto* sideways = new ui::ToggleRow(q(d.direction.sideways.label));
+        sideways_ = sideways->toggle();
+        sideways_->setObjectName("sideways");
+        bindToggle(sideways_, d.direction.sideways.binding);
+        section->addRow(trackpad);
+        section->addRow(mouse);
+        section->addRow(sideways);
+    }
+
+    // general
+    {
+        ui::Section* section = form_->addSection(q(d.general.title));
+        section->setObjectName("general");
+        auto* enabled = new ui::ToggleRow(q(d.general.enabled.label));
+        enabled_ = enabled->toggle();
+        enabled_->setObjectName("enabled");
+        bindToggle(enabled_, d.general.enabled.binding);
+        auto* login = new ui::ToggleRow(q(d.general.launchAtLogin.label));
+        launchAtLogin_ = login->toggle();
+        launchAtLogin_->setObjectName("launchAtLogin");
+        bindToggle(launchAtLogin_, d.general.launchAtLogin.binding);
+        auto* natural = new ui::ValueRow(q(d.general.systemNatural.label), {});
+        systemNatural_ = natural->value();
+        systemNatural_->setObjectName("systemNatural");
+        auto* note = new ui::NoteRow(q(d.general.note));
+        auto* version = new ui::ValueRow(q(d.general.version.label), {});
+        version_ = version->value();
+        version_->setObjectName("version");
+        section->addRow(enabled);
+        section->addRow(login);
+        section->addRow(natural);
+        section->addRow(note);
+        section->addRow(version);
+    }
+    built_ = true;
+}
+
+void SettingsView::render(const SettingsDescription& d, bool first) {
+    const bool nameChanged = !first && d.live.deviceName != shown_.live.deviceName;
+    permission_->setVisible(d.permission.has_value());
+    conflict_->setVisible(d.conflict.has_value());
+    if (d.conflict) conflictTitle_->setText(q(d.conflict->title));
+
+    tile_->setSymbol(d.live.symbol, !first);
+    liveTitle_->setText(q(d.live.title));
+    liveDetail_->setText(q(d.live.detail));
+    if (nameChanged) spring_->restart();
+
+    trackpad_->setSelected(d.direction.trackpad.selected);
+    mouse_->setSelected(d.direction.mouse.selected);
+    // Setting the state from the description does not count as a click, so nothing is written.
+    sideways_->setChecked(d.direction.sideways.on);
+    enabled_->setChecked(d.general.enabled.on);
+    launchAtLogin_->setChecked(d.general.launchAtLogin.on);
+    systemNatural_->setText(q(d.general.systemNatural.value));
+    version_->setText(q(d.general.version.value));
+    shown_ = d;
+}

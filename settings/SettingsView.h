@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Observable.h"
+#include "platform/Services.h"
+#include "settings/SettingsDescription.h"
+
+namespace ui {
+class Form;
+class Section;
+class Text;
+class SymbolTile;
+class SymbolView;
+class Toggle;
+class SegmentedControl;
+class PushButton;
+class SpringAnimation;
+}  // namespace ui
+
+// The content of the settings window: the description of the current values, drawn as a grouped
+// form of a fixed 520 by 640 points. It follows `Prefs` and `ScrollTap` as they announce changes,
+// and refreshes its own Accessibility trust every two seconds.
+class SettingsView : public QWidget {
+  public:
+    static constexpr int fixedWidth = 520;
+    static constexpr int fixedHeight = 640;
+    static constexpr double tickInterval = 2.0;
+
+    explicit SettingsView(QWidget* parent = nullptr);
+    ~SettingsView() override;
+
+    const SettingsDescription& description() const { return shown_; }
+    bool trusted() const { return trusted_; }
+    // The live row's spring, played when the last device's name changes.
+    ui::SpringAnimation& liveSpring() const { return *spring_; }
+    ui::SymbolTile& liveTile() const { return *tile_; }
+    // How often the view was evaluated again after it was built.
+    int evaluations() const { return evaluations_; }
+
+    // Carries out a button's action.
+    static void perform(SettingsAction action);
+
+  private:
+    struct Controls;
+    void build();
+    void scheduleEvaluation();
+    void evaluate();
+    void render(const SettingsDescription& d, bool first);
+    void refreshTrust();
+
+    bool trusted_ = false;
+    SettingsDescription shown_;
+    bool built_ = false;
+    bool evaluationPending_ = false;
+    int evaluations_ = 0;
+    std::shared_ptr<SettingsView*> self_;  // lets run-loop blocks outlive the view safely
+    std::shared_ptr<platform::Timer> tick_;
+    platform::Subscription prefsObserver_;
+    platform::Subscription tapObserver_;
+
+    ui::Form* form_ = nullptr;
+    ui::Section* permission_ = nullptr;
+    ui::Section* conflict_ = nullptr;
+    ui::Text* conflictTitle_ = nullptr;
+    ui::SymbolTile* tile_ = nullptr;
+    ui::Text* liveTitle_ = nullptr;
+    ui::Text* liveDetail_ = nullptr;
+    QWidget* liveText_ = nullptr;
+    ui::SegmentedControl* trackpad_ = nullptr;
+    ui::SegmentedControl* mouse_ = nullptr;
+    ui::Toggle* sideways_ = nullptr;
+    ui::Toggle* enabled_ = nullptr;
+    ui::Toggle* launchAtLogin_ = nullptr;
+    ui::Text* systemNatural_ = nullptr;
+    ui::Text* version_ = nullptr;
+    ui::SpringAnimation* spring_ = nullptr;
+};

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "platform/standin/Standins.h"
+#include "settings/SettingsDescription.h"
+
+namespace {
+
+using Device = Classifier::Device;
+
+const Device trackpad{Source::trackpad, "Trackpad"};
+const Device mouse{Source::mouse, "Contoso Wheel Mouse"};
+
+struct LiveCase {
+    const char* what;
+    bool running;
+    std::optional<Device> device;
+    bool enabled;
+    bool inverted;
+    bool trackpadNatural;
+    bool mouseNatural;
+    const char* title;
+    const char* detail;
+    const char* symbol;
+};
+
+TEST(SettingsDescription, LiveRowFollowsTheTapThePreferencesAndTheDevice) {
+    const LiveCase cases[] = {
+        {"not running, nothing seen", false, std::nullopt, true, false, true, false,
+         "Not running yet", "Waiting for Accessibility access.", "hand.draw.fill"},
+        // The symbol looks at the device only, not at whether the tap runs.
+        {"not running, a device from before", false, mouse, true, true, true, false,
+         "Not running yet", "Waiting for Accessibility access.", "computermouse.fill"},
+        {"running, nothing scrolled", true, std::nullopt, true, false, true, false,
+         "Scroll with your mouse or trackpad",
+         "This shows which device Flipwright saw and how it scrolls.", "hand.draw.fill"},
+        {"flipped mouse", true, mouse, true, true, true, false, "Contoso Wheel Mouse",
+         "Scrolling standard, flipped by Flipwright", "computermouse.fill"},
+        {"mouse passed through", true, mouse, true, false, true, true, "Contoso Wheel Mouse",
+         "Scrolling natural, as macOS already does", "computermouse.fill"},
+        {"trackpad passed through", true, trackpad, true, false, true, false, "Trackpad",
+         "Scrolling natural, as macOS already does", "rectangle.and.hand.point.up.left.filled"},
+        {"flipped trackpad", true, trackpad, true, true, false, false, "Trackpad",
+         "Scrolling standard, flipped by Flipwright", "rectangle.and.hand.point.up.left.filled"},
+        {"paused, last flip still published", true, mouse, false, true, true, false,
+         "Contoso Wheel Mouse", "Flipwright is paused, so this follows the macOS setting.",
+         "computermouse.fill"},
+        {"paused trackpad", true, trackpad, false, false, true, false, "Trackpad",
+         "Flipwright is paused, so this follows the macOS setting.",
+         "rectangle.and.hand.point.up.left.filled"},
+    };
+    for (const LiveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsInputs in;
+        in.running = c.running;
+        in.lastDevice = c.device;
+        in.enabled = c.enabled;
+        in.lastInverted = c.inverted;
+        in.trackpadNatural = c.trackpadNatural;
+        in.mouseNatural = c.mouseNatural;
+        const SettingsDescription d = describeSettings(in);
+        EXPECT_EQ(d.live.sectionTitle, "Right now");
+        EXPECT_EQ(d.live.title, c.title);
+        EXPECT_EQ(d.live.detail, c.detail);
+        EXPECT_EQ(d.live.symbol, c.symbol);
+        EXPECT_EQ(d.live.deviceName, c.device ? std::optional(c.device->name) : std::nullopt);
+    }
+}
+
+TEST(SettingsDescription, ConflictTitleJoinsTheNamedApplications) {
+    using App = platform::RunningApp;
+    const App named{1, "com.caldis.Mos", "Mos"};
+    const App other{2, "com.lujjjh.LinearMouse", "LinearMouse"};
+    const App unnamed{3, "com.theron.UnnaturalScrollWheels", std::nullopt};
+    EXPECT_EQ(conflictTitle({named}), "Mos is also running");
+    EXPECT_EQ(conflictTitle({named, other}), "Mos, LinearMouse is also running");
+    EXPECT_EQ(conflictTitle({other, unnamed, named}), "LinearMouse, Mos is also running");
+    EXPECT_EQ(conflictTitle({unnamed}), " is also running");
+
+    // An unnamed application still shows the section.
+    SettingsInputs in;
+    in.trusted = true;
+    in.conflicts = {unnamed};
+    const SettingsDescription d = describeSettings(in);
+    ASSERT_TRUE(d.conflict);
+    EXPECT_EQ(d.conflict->symbol, "arrow.triangle.2.circlepath");
+    EXPECT_EQ(d.conflict->caption,
+              "If it reverses scrolling too, the two cancel each other out. Quit it to let "
+              "Flipwright handle scrolling.");
+    EXPECT_EQ(d.conflict->button.title, "Quit it");
+    EXPECT_EQ(d.conflict->button.action, SettingsAction::quitConflicts);
+}
+
+TEST(SettingsDescription, WarningsShowForMissingTrustAndRunningConflicts) {
+    using Names = std::vector<std::string>;
+    const platform::RunningApp app{1, "com.caldis.Mos", "Mos"};
+    struct Case {
+        bool trusted;
+        bool conflicts;
+        Names sections;
+    } cases[] = {
+        {true, false, {"header", "live", "direction", "general"}},
+        {false, false, {"header", "permission", "live", "direction", "general"}},
+        {true, true, {"header", "conflict", "live", "direction", "general"}},
+        {false, true, {"header", "permission", "conflict", "live", "direction", "general"}},
+    };
+    for (const Case& c : cases) {
+        SettingsInputs in;
+        in.trusted = c.trusted;
+        if (c.conflicts) in.conflicts = {app};
+        EXPECT_EQ(describeSettings(in).sections(), c.sections)
+            << "trusted " << c.trusted << ", conflicts " << c.conflicts;
+    }
+}
+
+TEST(SettingsDescription, FixedTextsAndBindings) {
+    SettingsInputs in;
+    in.trackpadNatural = false;
+    in.mouseNatural = true;
+    in.horizontal = false;
+    in.enabled = false;
+    in.launchAtLogin = true;
+    in.systemNatural = false;
+    in.version = "2.3.1";
+    const SettingsDescription d = describeSettings(in);
+
+    EXPECT_EQ(d.header.title, "Flipwright");
+    EXPECT_EQ(d.header.subtitle,
+              "Natural on the trackpad, classic on the mouse. No more switching.");
+    ASSERT_TRUE(d.permission);
+    EXPECT_EQ(d.permission->symbol, "exclamationmark.triangle.fill");
+    EXPECT_EQ(d.permission->title, "Accessibility access needed");
+    EXPECT_EQ(d.permission->caption,
+              "Turn on Flipwright under Privacy & Security \xE2\x80\xBA Accessibility. It starts "
+              "working straight away.");
+    EXPECT_EQ(d.permission->button.title, "Fix this");
+    EXPECT_EQ(d.permission->button.action, SettingsAction::fixPermission);
+    EXPECT_FALSE(d.permission->button.isDefault);
+
+    EXPECT_EQ(d.direction.title, "Direction");
+    EXPECT_EQ(d.direction.note,
+              "Natural moves the content with your fingers, like an iPhone. Standard is the "
+              "classic scroll wheel: roll down and the page moves up. The Magic Mouse counts as a "
+              "mouse.");
+    EXPECT_EQ(d.direction.trackpad.label, "Trackpad");
+    EXPECT_EQ(d.direction.trackpad.symbol, "rectangle.and.hand.point.up.left");
+    EXPECT_EQ(d.direction.trackpad.segments, (std::vector<std::string>{"Natural", "Standard"}));
+    EXPECT_EQ(d.direction.trackpad.selected, 1);
+    EXPECT_EQ(d.direction.mouse.label, "Mouse");
+    EXPECT_EQ(d.direction.mouse.symbol, "computermouse");
+    EXPECT_EQ(d.direction.mouse.selected, 0);
+    EXPECT_EQ(d.direction.sideways.label, "Apply to sideways scrolling too");
+    EXPECT_FALSE(d.direction.sideways.on);
+
+    EXPECT_EQ(d.general.title, "General");
+    EXPECT_EQ(d.general.enabled.label, "Flipwright on");
+    EXPECT_FALSE(d.general.enabled.on);
+    EXPECT_EQ(d.general.launchAtLogin.label, "Launch at login");
+    EXPECT_TRUE(d.general.launchAtLogin.on);
+    EXPECT_EQ(d.general.systemNatural.label, "macOS Natural scrolling");
+    EXPECT_EQ(d.general.systemNatural.value, "Off");
+    EXPECT_EQ(describeSettings(SettingsInputs{}).general.systemNatural.value, "On");
+    EXPECT_EQ(d.general.note,
+              "Leave the macOS switch as it is. Flipwright works on top of it, whichever way it's "
+              "set.");
+    EXPECT_EQ(d.general.version.label, "Version");
+    EXPECT_EQ(d.general.version.value, "2.3.1");
+}
+
+TEST(SettingsDescription, VersionComesFromTheBundleOrReadsDev) {
+    platform::standin::StandinBundle bundle;
+    bundle.info["CFBundleShortVersionString"] = "1.4";
+    EXPECT_EQ(versionText(bundle), "1.4");
+    bundle.info.clear();
+    EXPECT_EQ(versionText(bundle), "dev");
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "pipeline/Source.h"
+#include "platform/ui/Form.h"
+#include "settings/SettingsView.h"
+#include "support/StandinTest.h"
+
+namespace {
+
+using namespace platform::standin;
+
+class SettingsViewTest : public StandinTest {
+  protected:
+    SettingsViewTest() {
+        addToRegistry(p.registry, builtInTrackpad);
+        addToRegistry(p.registry, usbMouse);
+    }
+    ~SettingsViewTest() override { view.reset(); }
+
+    SettingsView& open() {
+        view = std::make_unique<SettingsView>();
+        view->show();
+        return *view;
+    }
+    // Lets the view re-evaluate after announcements, as the next run-loop turn would.
+    void turn() { p.time.runDue(); }
+    void scroll(const StandinDevice& device) {
+        post(scrollEvent(device, 1, 0));
+        turn();
+    }
+    template <class T>
+    T* find(const char* name) {
+        T* w = view->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    bool shown(const char* section) { return find<QWidget>(section)->isVisibleTo(view.get()); }
+    QString text(const char* name) { return find<QLabel>(name)->text(); }
+    void click(ui::SegmentedControl* control, int segment) {
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(segment).center());
+    }
+
+    std::unique_ptr<SettingsView> view;
+};
+
+TEST_F(SettingsViewTest, FixedSizeAndSectionsInOrder) {
+    runningTap();
+    SettingsView& v = open();
+    EXPECT_EQ(v.size(), QSize(520, 640));
+    EXPECT_EQ(v.minimumSize(), v.maximumSize());
+    EXPECT_TRUE(shown("header"));
+    EXPECT_FALSE(shown("permission"));
+    EXPECT_FALSE(shown("conflict"));
+    int lastY = -1;
+    for (const char* name : {"header", "live", "direction", "general"}) {
+        const int y = find<QWidget>(name)->y();
+        EXPECT_GT(y, lastY) << name;
+        lastY = y;
+    }
+    EXPECT_EQ(text("liveTitle"), "Scroll with your mouse or trackpad");
+    EXPECT_EQ(v.liveTile().symbol(), "hand.draw.fill");
+    EXPECT_EQ(text("version"), "1.0.0");
+}
+
+TEST_F(SettingsViewTest, ChoosingStandardForTheTrackpadWritesAtOnceAndTheStatusWordFollows) {
+    runningTap();
+    open();
+    auto* trackpad = find<ui::SegmentedControl>("trackpadDirection");
+    ASSERT_EQ(trackpad->selected(), 0);
+    click(trackpad, 1);
+    EXPECT_FALSE(Prefs::shared().trackpadNatural());
+    EXPECT_EQ(p.defaults.stored.at("trackpadNatural"), platform::Value(false));
+    EXPECT_EQ(Direction::of(Source::trackpad).label(), "Standard");
+
+    // The live row's word follows as well, on the next turn.
+    scroll(builtInTrackpad);
+    EXPECT_EQ(text("liveDetail"), "Scrolling standard, flipped by Flipwright");
+    click(trackpad, 0);
+    turn();
+    EXPECT_TRUE(Prefs::shared().trackpadNatural());
+    EXPECT_EQ(trackpad->selected(), 0);
+    EXPECT_EQ(text("liveDetail"), "Scrolling natural, flipped by Flipwright");
+}
+
+TEST_F(SettingsViewTest, ControlsAreBoundBothWays) {
+    runningTap();
+    open();
+    struct Binding {
+        const char* name;
+        bool (Prefs::*read)() const;
+        void (Prefs::*write)(bool);
+    } toggles[] = {
+        {"sideways", &Prefs::horizontal, &Prefs::setHorizontal},
+        {"enabled", &Prefs::enabled, &Prefs::setEnabled},
+    };
+    Prefs& prefs = Prefs::shared();
+    for (const Binding& b : toggles) {
+        SCOPED_TRACE(b.name);
+        auto* toggle = find<ui::Toggle>(b.name);
+        EXPECT_TRUE(toggle->isChecked());
+        toggle->click();
+        EXPECT_FALSE((prefs.*b.read)());
+        (prefs.*b.write)(true);
+        turn();
+        EXPECT_TRUE(toggle->isChecked());
+        (prefs.*b.write)(false);
+        turn();
+        EXPECT_FALSE(toggle->isChecked());
+    }
+    auto* mouse = find<ui::SegmentedControl>("mouseDirection");
+    EXPECT_EQ(mouse->selected(), 1);
+    prefs.setMouseNatural(true);
+    turn();
+    EXPECT_EQ(mouse->selected(), 0);
+    click(mouse, 1);
+    EXPECT_FALSE(prefs.mouseNatural());
+}
+
+TEST_F(SettingsViewTest, LaunchAtLoginShowsTheStatusTheLoginItemsReport) {
+    runningTap();
+    open();
+    auto* login = find<ui::Toggle>("launchAtLogin");
+    EXPECT_FALSE(login->isChecked());
+    login->click();
+    turn();
+    EXPECT_EQ(p.loginItems.state, platform::LoginItemStatus::enabled);
+    EXPECT_TRUE(login->isChecked());
+
+    // Registration that ends awaiting approval reads as off, and the toggle shows it.
+    login->click();
+    turn();
+    p.loginItems.needsApproval = true;
+    login->click();
+    EXPECT_TRUE(login->isChecked());
+    turn();
+    EXPECT_FALSE(login->isChecked());
+}
+
+TEST_F(SettingsViewTest, SpringPlaysWhenTheDeviceNameChangesOnly) {
+    runningTap();
+    SettingsView& v = open();
+    ui::SpringAnimation& spring = v.liveSpring();
+    EXPECT_EQ(spring.spring(), (platform::Spring{0.5, 0.85, 0.0}));
+    EXPECT_EQ(spring.starts(), 0);
+
+    scroll(usbMouse);  // none to a device
+    EXPECT_EQ(spring.starts(), 1);
+    EXPECT_TRUE(spring.isRunning());
+    EXPECT_EQ(v.liveTile().symbol(), "computermouse.fill");
+    EXPECT_TRUE(v.liveTile().transition().isRunning());
+    spring.stop();
+
+    // The flip result changes, the name does not.
+    Prefs::shared().setEnabled(false);
+    scroll(usbMouse);
+    EXPECT_EQ(text("liveDetail"), "Flipwright is paused, so this follows the macOS setting.");
+    EXPECT_EQ(spring.starts(), 1);
+    EXPECT_FALSE(spring.isRunning());
+
+    scroll(builtInTrackpad);
+    EXPECT_EQ(spring.starts(), 2);
+    EXPECT_EQ(text("liveTitle"), "Trackpad");
+}
+
+TEST_F(SettingsViewTest, PermissionSectionFollowsTrustWithinOneTick) {
+    SettingsView& v = open();
+    EXPECT_FALSE(v.trusted());
+    EXPECT_TRUE(shown("permission"));
+    EXPECT_EQ(text("liveTitle"), "Not running yet");
+    EXPECT_EQ(text("permissionCaption"),
+              QString::fromUtf8("Turn on Flipwright under Privacy & Security \u203A "
+                                "Accessibility. It starts working straight away."));
+
+    p.accessibility.trusted = true;
+    p.time.advance(1.9);
+    EXPECT_TRUE(shown("permission"));
+    p.time.advance(0.1);  // the tick, and the tap's own retry
+    EXPECT_FALSE(shown("permission"));
+    EXPECT_EQ(text("liveTitle"), "Scroll with your mouse or trackpad");
+
+    p.accessibility.trusted = false;
+    p.time.advance(2.0);
+    EXPECT_TRUE(shown("permission"));
+}
+
+TEST_F(SettingsViewTest, ButtonsQuitConflictsAndOpenSetup) {
+    runningTap();
+    const platform::RunningApp app = p.workspace.launch("com.caldis.Mos", "Mos");
+    open();
+    EXPECT_TRUE(shown("conflict"));
+    EXPECT_EQ(text("conflictTitle"), "Mos is also running");
+    find<QPushButton>("quitIt")->click();
+    EXPECT_EQ(p.workspace.terminateRequests, std::vector<std::int64_t>{app.pid});
+    turn();
+    EXPECT_FALSE(shown("conflict"));
+    // "Fix this" goes to the setup window, which this build stands in for.
+    find<QPushButton>("fixThis")->click();
+}
+
+TEST_F(SettingsViewTest, BurstsOfAnnouncementsEvaluateOnce) {
+    runningTap();
+    open();
+    auto* title = find<QLabel>("liveTitle");
+    const int before = view->evaluations();
+    Prefs& prefs = Prefs::shared();
+    prefs.setEnabled(false);
+    prefs.setHorizontal(false);
+    prefs.setMouseNatural(true);
+    // Nothing is redrawn before the run loop turns: announcements precede the new values.
+    EXPECT_TRUE(find<ui::Toggle>("enabled")->isChecked());
+    turn();
+    EXPECT_EQ(view->evaluations(), before + 1);
+    EXPECT_FALSE(find<ui::Toggle>("enabled")->isChecked());
+    EXPECT_FALSE(find<ui::Toggle>("sideways")->isChecked());
+    EXPECT_EQ(title->text(), "Scroll with your mouse or trackpad");
+}
+
+TEST_F(SettingsViewTest, ADestroyedViewStopsItsTickAndIgnoresLateAnnouncements) {
+    runningTap();
+    open();
+    const int timers = p.time.activeTimers();
+    Prefs::shared().setEnabled(false);  // schedules an evaluation
+    view.reset();
+    EXPECT_EQ(p.time.activeTimers(), timers - 1);
+    turn();
+    Prefs::shared().setEnabled(true);
+    turn();
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "platform/ui/Animation.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Style.h"
+#include "platform/ui/Widgets.h"
+
+namespace {
+
+TEST(Spring, SettlesAtOneWithTheOvershootItsDampingAllows) {
+    struct Case {
+        platform::Spring spring;
+        double maxOvershoot;
+    } cases[] = {
+        {{0.5, 0.85, 0.0}, 0.01},  // the live row's
+        {{0.5, 0.5, 0.0}, 0.2},
+        {{0.3, 1.0, 0.0}, 0.0},  // critical: no overshoot at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spring.dampingFraction);
+        const double settle = ui::springSettlingTime(c.spring);
+        EXPECT_EQ(ui::springValue(c.spring, 0.0), 0.0);
+        double peak = 0;
+        for (double t = 0; t < settle; t += 0.001)
+            peak = std::max(peak, ui::springValue(c.spring, t));
+        EXPECT_LE(peak, 1.0 + c.maxOvershoot + 1e-9);
+        EXPECT_NEAR(ui::springValue(c.spring, settle), 1.0, 1.01e-3);
+        EXPECT_NEAR(ui::springValue(c.spring, settle * 2), 1.0, 1e-4);
+    }
+    // A slower response takes longer to settle.
+    EXPECT_GT(ui::springSettlingTime({1.0, 0.85, 0.0}), ui::springSettlingTime({0.5, 0.85, 0.0}));
+}
+
+TEST(SpringAnimation, FollowsTheCurveOnTheTimeItIsGiven) {
+    ui::SpringAnimation animation({0.5, 0.85, 0.0});
+    EXPECT_FALSE(animation.isRunning());
+    animation.restart();
+    EXPECT_TRUE(animation.isRunning());
+    EXPECT_EQ(animation.starts(), 1);
+    animation.pause();
+    animation.setCurrentTime(100);
+    EXPECT_NEAR(animation.currentValue().toDouble(), ui::springValue(animation.spring(), 0.1),
+                1e-9);
+    animation.setCurrentTime(animation.duration());
+    EXPECT_EQ(animation.currentValue().toDouble(), 1.0);
+    EXPECT_FALSE(animation.isRunning());
+}
+
+TEST(ReplaceTransition, CrossFadesOnlyRealChanges) {
+    ui::ReplaceTransition t;
+    t.setSymbol("circle", false);
+    EXPECT_FALSE(t.isRunning());
+    t.setSymbol("circle", true);
+    EXPECT_FALSE(t.isRunning());
+    t.setSymbol("computermouse.fill", true);
+    EXPECT_TRUE(t.isRunning());
+    EXPECT_EQ(t.symbol(), "computermouse.fill");
+    t.animation().setCurrentTime(ui::ReplaceTransition::durationMs);
+    EXPECT_FALSE(t.isRunning());
+}
+
+TEST(PushButton, TheDefaultOnePressesOnReturnAndNothingTakesEscape) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new ui::PushButton("Later");
+    auto* main = new ui::PushButton("Continue");
+    layout->addWidget(other);
+    layout->addWidget(main);
+    main->setDefaultAction(true);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy pressedMain(main, &QPushButton::clicked);
+    QSignalSpy pressedOther(other, &QPushButton::clicked);
+
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(pressedMain.wait(500));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_EQ(pressedMain.count(), 1);
+    EXPECT_EQ(pressedOther.count(), 0);
+    EXPECT_TRUE(window.isVisible());
+
+    // Hidden or no longer default, it ignores the key.
+    main->setDefaultAction(false);
+    QTest::keyClick(&window, Qt::Key_Enter);
+    QTest::qWait(50);
+    EXPECT_EQ(pressedMain.count(), 1);
+}
+
+TEST(SegmentedControl, UserChoicesAreReportedAndQuietChangesAreNot) {
+    ui::SegmentedControl control({"Natural", "Standard"});
+    control.resize(control.sizeHint());
+    QSignalSpy activated(&control, &ui::SegmentedControl::activated);
+    control.setSelected(1);
+    EXPECT_EQ(activated.count(), 0);
+    QTest::mouseClick(&control, Qt::LeftButton, {}, control.segmentRect(0).center());
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(control.selected(), 0);
+    QTest::keyClick(&control, Qt::Key_Right);
+    EXPECT_EQ(control.selected(), 1);
+    EXPECT_EQ(activated.count(), 2);
+}
+
+TEST(Toggle, ClicksFlipItAndProgramChangesStayQuiet) {
+    ui::Toggle toggle;
+    QSignalSpy clicked(&toggle, &QAbstractButton::clicked);
+    toggle.setChecked(true);
+    EXPECT_EQ(clicked.count(), 0);
+    QTest::mouseClick(&toggle, Qt::LeftButton);
+    EXPECT_FALSE(toggle.isChecked());
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(clicked.at(0).at(0).toBool());
+}
+
+TEST(Spinner, TurnsWhileShown) {
+    QWidget window;
+    auto* spinner = new ui::Spinner(&window);
+    EXPECT_FALSE(spinner->isSpinning());
+    window.show();
+    EXPECT_TRUE(spinner->isSpinning());
+    window.hide();
+    EXPECT_FALSE(spinner->isSpinning());
+}
+
+TEST(Style, ColourRolesFollowTheLightOrDarkPalette) {
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(236, 236, 236));
+    light.setColor(QPalette::WindowText, Qt::black);
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    EXPECT_FALSE(ui::isDark(light));
+    EXPECT_TRUE(ui::isDark(dark));
+    using ui::ColorRole;
+    EXPECT_LT(ui::color(ColorRole::primary, light).lightness(), 50);
+    EXPECT_GT(ui::color(ColorRole::primary, dark).lightness(), 200);
+    // Each label role is fainter than the one before it.
+    for (const QPalette& p : {light, dark}) {
+        EXPECT_GT(ui::color(ColorRole::primary, p).alphaF(),
+                  ui::color(ColorRole::secondary, p).alphaF());
+        EXPECT_GT(ui::color(ColorRole::secondary, p).alphaF(),
+                  ui::color(ColorRole::tertiary, p).alphaF());
+        EXPECT_GT(ui::color(ColorRole::tertiary, p).alphaF(),
+                  ui::color(ColorRole::quaternary, p).alphaF());
+    }
+    EXPECT_NE(ui::color(ColorRole::orange, light), ui::color(ColorRole::orange, dark));
+    // Boxes stand out from the window in both.
+    EXPECT_NE(ui::boxBackground(light), ui::formBackground(light));
+    EXPECT_NE(ui::boxBackground(dark), ui::formBackground(dark));
+    // The text styles keep their order of size.
+    using ui::TextStyle;
+    EXPECT_GT(ui::textFont(TextStyle::title).pixelSize(),
+              ui::textFont(TextStyle::title2).pixelSize());
+    EXPECT_GT(ui::textFont(TextStyle::title2).pixelSize(),
+              ui::textFont(TextStyle::body).pixelSize());
+    EXPECT_GT(ui::textFont(TextStyle::body).pixelSize(),
+              ui::textFont(TextStyle::callout).pixelSize());
+    EXPECT_GT(ui::textFont(TextStyle::callout).pixelSize(),
+              ui::textFont(TextStyle::caption).pixelSize());
+    EXPECT_GT(ui::textFont(TextStyle::headline).weight(), ui::textFont(TextStyle::body).weight());
+}
+
+}  // namespace
