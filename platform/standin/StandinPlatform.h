@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/standin/StandinFiles.h"
 #include "platform/standin/StandinProcesses.h"
+#include "platform/standin/StandinScreens.h"
 #include "platform/standin/Standins.h"
 #include "platform/standin/VirtualTime.h"
 
@@ -24,6 +25,7 @@ struct StandinPlatform {
     StandinApplication application;
     StandinLog log;
     StandinFiles files;
+    StandinScreens screens;
     StandinProcesses processes;
     StandinTranslocation translocation;
 
@@ -44,6 +46,7 @@ struct StandinPlatform {
         p.application = &application;
         p.log = &log;
         p.files = &files;
+        p.screens = &screens;
         p.processes = &processes;
         p.translocation = &translocation;
         return p;

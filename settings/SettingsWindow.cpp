@@ -1,0 +1,79 @@
+#include "settings/SettingsWindow.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cmath>
+#include <memory>
+
+#include "app/Product.h"
+#include "platform/Platform.h"
+#include "platform/ui/Symbols.h"
+#include "settings/SettingsView.h"
+#include "settings/WindowPlacement.h"
+
+namespace SettingsWindow {
+
+namespace {
+
+struct Slot {
+    std::unique_ptr<QWidget> window;
+    SettingsView* view = nullptr;
+};
+
+Slot& slot() {
+    static Slot s;
+    return s;
+}
+
+void build() {
+    // Titled, closable and miniaturizable; the fixed size leaves nothing to resize.
+    auto window = std::make_unique<QWidget>(
+        nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    window->setWindowTitle(QString::fromUtf8(productName.data(), int(productName.size())));
+    window->setWindowIcon(ui::applicationIcon());
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new SettingsView(window.get());
+    layout->addWidget(view);
+    window->setFixedSize(view->size());
+    slot().view = view;
+    slot().window = std::move(window);
+}
+
+void place(QWidget& window) {
+    platform::Screens* screens = platform::current().screens;
+    if (!screens) return;
+    const QSize size = window.frameGeometry().size();
+    const std::optional<platform::Point> origin =
+        centredPlacement(*screens, size.width(), size.height());
+    if (!origin) return;
+    // Qt places windows on whole logical pixels; the nearest one is the closest it can come.
+    window.move(int(std::lround(origin->x)), int(std::lround(origin->y)));
+}
+
+}  // namespace
+
+void show() {
+    if (!slot().window) build();
+    QWidget& window = *slot().window;
+    if (!window.isVisible()) place(window);
+    platform::current().application->activateIgnoringOtherApps();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+QWidget* window() {
+    return slot().window.get();
+}
+SettingsView* view() {
+    return slot().view;
+}
+
+void resetForTesting() {
+    slot().view = nullptr;
+    slot().window.reset();
+}
+
+}  // namespace SettingsWindow
