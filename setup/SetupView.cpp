@@ -1,0 +1,368 @@
+#include "setup/SetupView.h"
+
+#include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/Platform.h"
+#include "platform/ui/Symbols.h"
+#include "platform/ui/Widgets.h"
+#include "setup/SetupModel.h"
+
+namespace setupview {
+
+namespace {
+
+ui::ColorRole roleOf(SetupColor c) {
+    switch (c) {
+        case SetupColor::primary:
+            return ui::ColorRole::primary;
+        case SetupColor::secondary:
+            return ui::ColorRole::secondary;
+        case SetupColor::accent:
+            return ui::ColorRole::accent;
+        case SetupColor::green:
+            return ui::ColorRole::green;
+    }
+    return ui::ColorRole::primary;
+}
+
+QFont symbolFont() {
+    QFont f = QGuiApplication::font();
+    f.setPixelSize(SetupView::symbolPoints);
+    return f;
+}
+
+double clamped(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
+
+// The application's icon at a fixed square size.
+class IconView : public QWidget {
+  public:
+    explicit IconView(int side, QWidget* parent = nullptr) : QWidget(parent) {
+        setFixedSize(side, side);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        ui::applicationIcon().paint(&p, rect());
+    }
+};
+
+// The rounded box behind the checklist, in the quaternary fill at half strength.
+class ChecklistBox : public QWidget {
+  public:
+    static constexpr int radius = 12;
+    static constexpr int inset = 14;
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = ui::color(ui::ColorRole::quaternary, QGuiApplication::palette());
+        fill.setAlphaF(fill.alphaF() * 0.5);
+        QPainterPath box;
+        box.addRoundedRect(QRectF(rect()), radius, radius);
+        p.fillPath(box, fill);
+    }
+};
+
+ui::Text* wrapped(const std::string& text, ui::TextStyle style, ui::ColorRole role) {
+    auto* t = new ui::Text(QString::fromStdString(text), style, role);
+    t->setWordWrap(true);
+    return t;
+}
+
+}  // namespace
+
+// --- StatusSymbol ---
+
+StatusSymbol::StatusSymbol(QWidget* parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    fade_.setStartValue(0.0);
+    fade_.setEndValue(1.0);
+    fade_.setDuration(ui::ReplaceTransition::durationMs);
+    fade_.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&fade_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&fade_, &QVariantAnimation::finished, this, [this] {
+        from_ = {};
+        update();
+    });
+}
+
+void StatusSymbol::set(const std::string& name, ui::ColorRole role, bool animated) {
+    if (name == to_.name && role == to_.role) return;
+    fade_.stop();
+    from_ = animated && !to_.name.empty() ? to_ : Look{};
+    to_ = {name, role};
+    if (!from_.name.empty()) fade_.start();
+    update();
+}
+
+QSize StatusSymbol::sizeHint() const {
+    const int side = static_cast<int>(std::ceil(ui::symbolSide(symbolFont())));
+    return {side, side};
+}
+
+void StatusSymbol::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = QGuiApplication::palette();
+    const double t = isFading() ? fade_.currentValue().toDouble() : 1.0;
+    const auto scaled = [&](double factor) {
+        const QSizeF size = QSizeF(rect().size()) * factor;
+        return QRectF(QRectF(rect()).center() - QPointF(size.width() / 2, size.height() / 2), size);
+    };
+    // The same motion as the kit's replace transition: out shrinking, in growing.
+    if (!from_.name.empty() && t < 1.0) {
+        p.setOpacity(1 - t);
+        ui::paintSymbol(p, scaled(1.0 - 0.3 * t), from_.name, ui::color(from_.role, pal));
+    }
+    p.setOpacity(t);
+    ui::paintSymbol(p, scaled(0.7 + 0.3 * t), to_.name, ui::color(to_.role, pal));
+}
+
+// --- CardStage ---
+
+CardStage::CardStage(int width, QWidget* parent) : QWidget(parent), width_(width) {
+    setFixedWidth(width);
+    setFixedHeight(0);
+}
+
+int CardStage::cardHeight(QWidget* card) const {
+    const int height = card->heightForWidth(width_);
+    return height >= 0 ? height : card->sizeHint().height();
+}
+
+void CardStage::replace(QWidget* card, const std::optional<ui::Spring>& spring) {
+    card->setParent(this);
+    card->setFixedWidth(width_);
+    const int height = cardHeight(card);
+    card->setFixedHeight(height);
+
+    QWidget* old = std::exchange(card_, card);
+    if (animation_) {
+        animation_->stop();
+        animation_.reset();
+    }
+    leaving_ = {};
+    if (old) {
+        // A picture of the old card leaves; the card itself, with its buttons and their keys,
+        // goes now.
+        old->setGraphicsEffect(nullptr);
+        if (spring && isVisible()) leaving_ = old->grab();
+        old->hide();
+        old->deleteLater();
+    }
+
+    fromHeight_ = this->height();
+    toHeight_ = height;
+    card->move(0, 0);
+    card->show();
+    if (leaving_.isNull()) {
+        finish();
+        return;
+    }
+    card->setGraphicsEffect(new QGraphicsOpacityEffect(card));
+    animation_ = std::make_unique<ui::SpringAnimation>(*spring);
+    connect(animation_.get(), &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { step(v.toDouble()); });
+    connect(animation_.get(), &QAbstractAnimation::finished, this, [this] { finish(); });
+    step(0.0);
+    animation_->restart();
+}
+
+void CardStage::step(double value) {
+    value_ = value;
+    card_->move(static_cast<int>(std::lround((1.0 - value) * width_)), 0);
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(card_->graphicsEffect())) {
+        effect->setOpacity(clamped(value));
+    }
+    setFixedHeight(
+        static_cast<int>(std::lround(fromHeight_ + (toHeight_ - fromHeight_) * clamped(value))));
+    update();
+}
+
+void CardStage::finish() {
+    value_ = 1.0;
+    leaving_ = {};
+    if (card_) {
+        card_->setGraphicsEffect(nullptr);
+        card_->move(0, 0);
+    }
+    setFixedHeight(toHeight_);
+    update();
+}
+
+void CardStage::paintEvent(QPaintEvent*) {
+    if (leaving_.isNull() || value_ >= 1.0) return;
+    QPainter p(this);
+    p.setOpacity(1.0 - clamped(value_));
+    p.drawPixmap(QPointF(value_ * width_, 0), leaving_);
+}
+
+}  // namespace setupview
+
+// --- SetupView ---
+
+using setupview::roleOf;
+
+SetupView::SetupView(std::shared_ptr<SetupModel> model, std::function<void()> close,
+                     std::function<void()> showSettings, QWidget* parent)
+    : QWidget(parent),
+      model_(std::move(model)),
+      close_(std::move(close)),
+      showSettings_(std::move(showSettings)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(margin, margin, margin, margin);
+    column->setSpacing(spacing);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Header: icon, then title over subtitle.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(14);
+    header->addWidget(new setupview::IconView(iconSide), 0, Qt::AlignVCenter);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    headerTitle_ = new ui::Text({}, ui::TextStyle::title2);
+    headerTitle_->setStyle(ui::TextStyle::title2, QFont::Bold);
+    headerSubtitle_ = new ui::Text({}, ui::TextStyle::body, ui::ColorRole::secondary);
+    lines->addWidget(headerTitle_);
+    lines->addWidget(headerSubtitle_);
+    header->addLayout(lines);
+    column->addLayout(header);
+    column->setAlignment(header, Qt::AlignLeft);
+
+    // Checklist.
+    auto* box = new setupview::ChecklistBox;
+    auto* list = new QVBoxLayout(box);
+    const int inset = setupview::ChecklistBox::inset;
+    list->setContentsMargins(inset, inset, inset, inset);
+    list->setSpacing(10);
+    for (RowWidgets& row : rows_) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(10);
+        row.symbol = new setupview::StatusSymbol;
+        row.title = new ui::Text({}, ui::TextStyle::body);
+        line->addWidget(row.symbol, 0, Qt::AlignVCenter);
+        line->addWidget(row.title, 0, Qt::AlignVCenter);
+        line->addStretch(1);
+        list->addLayout(line);
+    }
+    box->setFixedWidth(contentWidth);
+    column->addWidget(box);
+
+    stage_ = new setupview::CardStage(contentWidth);
+    column->addWidget(stage_);
+
+    subscription_ = model_->subscribe([this] { willChange(); });
+    apply(describeSetup(currentSetupInputs(*model_)), std::nullopt);
+}
+
+SetupView::~SetupView() = default;
+
+std::vector<ui::PushButton*> SetupView::buttons() const {
+    if (!stage_->card()) return {};
+    const QList<ui::PushButton*> found = stage_->card()->findChildren<ui::PushButton*>();
+    return {found.begin(), found.end()};
+}
+
+void SetupView::willChange() {
+    // Announcements come before the value changes: read the model on the next turn, once for
+    // the whole burst, animated if any change in it was.
+    if (const std::optional<platform::Spring>& spring = platform::Transaction::current()) {
+        pendingSpring_ = *spring;
+    }
+    if (scheduled_) return;
+    scheduled_ = true;
+    const std::weak_ptr<SetupView*> weak = self_;
+    platform::current().runLoop->dispatchAfter(0.0, [weak] {
+        if (const auto view = weak.lock()) (*view)->evaluate();
+    });
+}
+
+void SetupView::evaluate() {
+    scheduled_ = false;
+    const std::optional<ui::Spring> spring = std::exchange(pendingSpring_, std::nullopt);
+    apply(describeSetup(currentSetupInputs(*model_)), spring);
+}
+
+void SetupView::apply(const SetupDescription& d, const std::optional<ui::Spring>& spring) {
+    ++evaluations_;
+    headerTitle_->setText(QString::fromStdString(d.header.title));
+    headerSubtitle_->setText(QString::fromStdString(d.header.subtitle));
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const SetupDescription::Row& row = d.rows[i];
+        rows_[i].symbol->set(row.symbol, roleOf(row.symbolColor), built_ && spring.has_value());
+        rows_[i].title->setText(QString::fromStdString(row.title));
+        rows_[i].title->setStyle(ui::TextStyle::body, row.titleWeight == SetupWeight::semibold
+                                                          ? QFont::DemiBold
+                                                          : QFont::Normal);
+        rows_[i].title->setRole(roleOf(row.titleColor));
+    }
+    if (!built_ || d.card.step != shown_.card.step) {
+        // A new step is a new card.
+        stage_->replace(buildCard(d.card), built_ ? spring : std::nullopt);
+    } else if (d.card != shown_.card) {
+        // The same card with new content (the request was made, an error came): in place.
+        stage_->replace(buildCard(d.card), std::nullopt);
+    }
+    shown_ = d;
+    built_ = true;
+}
+
+QWidget* SetupView::buildCard(const SetupDescription::Card& card) {
+    auto* widget = new QWidget;
+    auto* v = new QVBoxLayout(widget);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(10);
+
+    v->addWidget(new ui::Text(QString::fromStdString(card.title), ui::TextStyle::headline));
+    v->addWidget(setupview::wrapped(card.body, ui::TextStyle::body, ui::ColorRole::secondary));
+    if (card.error) {
+        auto* error = setupview::wrapped(*card.error, ui::TextStyle::callout, ui::ColorRole::red);
+        error->setObjectName("error");
+        v->addWidget(error);
+    }
+
+    v->addSpacing(6);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    if (card.waiting) {
+        auto* waiting = new QHBoxLayout;
+        waiting->setSpacing(8);
+        waiting->addWidget(new ui::Spinner, 0, Qt::AlignVCenter);
+        auto* text = new ui::Text(QString::fromStdString(*card.waiting), ui::TextStyle::callout,
+                                  ui::ColorRole::secondary);
+        text->setObjectName("waiting");
+        waiting->addWidget(text, 0, Qt::AlignVCenter);
+        row->addLayout(waiting);
+        row->addStretch(1);
+    }
+    for (const SetupDescription::Button& b : card.buttons) {
+        auto* button = new ui::PushButton(QString::fromStdString(b.title));
+        button->setDefaultAction(b.isDefault);
+        const SetupAction action = b.action;
+        connect(button, &QPushButton::clicked, this,
+                [this, action] { runSetupAction(action, *model_, close_, showSettings_); });
+        row->addWidget(button, 0, Qt::AlignVCenter);
+    }
+    if (!card.waiting) row->addStretch(1);
+    v->addLayout(row);
+
+    if (card.footer) {
+        auto* footer =
+            setupview::wrapped(*card.footer, ui::TextStyle::caption, ui::ColorRole::secondary);
+        footer->setObjectName("footer");
+        v->addWidget(footer);
+    }
+    return widget;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QPixmap>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Observable.h"
+#include "platform/Transaction.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Style.h"
+#include "setup/SetupDescription.h"
+
+class QBoxLayout;
+class SetupModel;
+
+namespace ui {
+class PushButton;
+class Text;
+}  // namespace ui
+
+namespace setupview {
+
+// A checklist status symbol. A change of symbol cross-fades, the old one in its old colour.
+class StatusSymbol : public QWidget {
+  public:
+    explicit StatusSymbol(QWidget* parent = nullptr);
+    void set(const std::string& name, ui::ColorRole role, bool animated);
+    const std::string& symbol() const { return to_.name; }
+    ui::ColorRole role() const { return to_.role; }
+    bool isFading() const { return fade_.state() == QAbstractAnimation::Running; }
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    struct Look {
+        std::string name;
+        ui::ColorRole role = ui::ColorRole::secondary;
+    };
+    Look from_, to_;
+    QVariantAnimation fade_;
+};
+
+// Holds the card of the current step. A new card either replaces the old one at once or, inside
+// an animated change, fades in while sliding in from the trailing edge as the old one (now a
+// picture of itself, so its buttons are gone) fades out towards that edge. The stage's height
+// follows the cards, so the window does too.
+class CardStage : public QWidget {
+  public:
+    explicit CardStage(int width, QWidget* parent = nullptr);
+    // Takes `card`, built for the stage's width.
+    void replace(QWidget* card, const std::optional<ui::Spring>& spring);
+    QWidget* card() const { return card_; }
+    bool isTransitioning() const { return animation_ && animation_->isRunning(); }
+    ui::SpringAnimation* animation() const { return animation_.get(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    int cardHeight(QWidget* card) const;
+    void step(double value);
+    void finish();
+
+    int width_;
+    QWidget* card_ = nullptr;
+    QPixmap leaving_;
+    int fromHeight_ = 0;
+    int toHeight_ = 0;
+    double value_ = 1.0;
+    std::unique_ptr<ui::SpringAnimation> animation_;
+};
+
+}  // namespace setupview
+
+// The content of the setup window: header, checklist and the card of the current step, evaluated
+// again from the model after each burst of change announcements.
+class SetupView : public QWidget {
+  public:
+    static constexpr int columnWidth = 460;
+    static constexpr int margin = 24;
+    static constexpr int spacing = 22;
+    static constexpr int contentWidth = columnWidth - 2 * margin;
+    static constexpr int iconSide = 56;
+    static constexpr int symbolPoints = 16;
+
+    SetupView(std::shared_ptr<SetupModel> model, std::function<void()> close,
+              std::function<void()> showSettings, QWidget* parent = nullptr);
+    ~SetupView() override;
+
+    const SetupDescription& description() const { return shown_; }
+    setupview::CardStage& stage() const { return *stage_; }
+    // The buttons of the card on screen, in order.
+    std::vector<ui::PushButton*> buttons() const;
+    setupview::StatusSymbol& rowSymbol(int row) const { return *rows_[row].symbol; }
+    int evaluations() const { return evaluations_; }
+
+  private:
+    struct RowWidgets {
+        setupview::StatusSymbol* symbol = nullptr;
+        ui::Text* title = nullptr;
+    };
+    void willChange();
+    void evaluate();
+    void apply(const SetupDescription& d, const std::optional<ui::Spring>& spring);
+    QWidget* buildCard(const SetupDescription::Card& card);
+
+    std::shared_ptr<SetupModel> model_;
+    std::function<void()> close_;
+    std::function<void()> showSettings_;
+    // Held only here: a scheduled evaluation that outlives the view finds it gone.
+    std::shared_ptr<SetupView*> self_ = std::make_shared<SetupView*>(this);
+    platform::Subscription subscription_;
+    bool scheduled_ = false;
+    std::optional<ui::Spring> pendingSpring_;
+
+    ui::Text* headerTitle_ = nullptr;
+    ui::Text* headerSubtitle_ = nullptr;
+    std::array<RowWidgets, 3> rows_;
+    setupview::CardStage* stage_ = nullptr;
+    SetupDescription shown_;
+    bool built_ = false;
+    int evaluations_ = 0;
+};

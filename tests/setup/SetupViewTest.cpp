@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "platform/ui/Widgets.h"
+#include "setup/SetupModel.h"
+#include "setup/SetupView.h"
+#include "support/StandinTest.h"
+
+namespace {
+
+class SetupViewTest : public StandinTest {
+  protected:
+    SetupViewTest() { p.bundle.path = "/Users/tester/Downloads/Flipwright.app"; }
+    ~SetupViewTest() override { view.reset(); }
+
+    SetupView& open(Step start) {
+        model = SetupModel::create(start);
+        view = std::make_unique<SetupView>(
+            model, [this] { order += "close;"; }, [this] { order += "settings;"; });
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        return *view;
+    }
+    // The next run-loop turn, at which the view reads the model again.
+    void turn() { p.time.runDue(); }
+    ui::PushButton* button(const char* title) {
+        for (ui::PushButton* b : view->buttons())
+            if (b->text() == title) return b;
+        ADD_FAILURE() << "no button " << title;
+        return nullptr;
+    }
+    QStringList titles() {
+        QStringList t;
+        for (ui::PushButton* b : view->buttons())
+            t << b->text();
+        return t;
+    }
+    // Return as the user presses it; the default button answers with a short visible press.
+    void pressReturn() {
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTest::qWait(250);
+    }
+    template <class T = QLabel>
+    T* cardChild(const char* name) {
+        return view->stage().card()->findChild<T*>(name);
+    }
+
+    std::shared_ptr<SetupModel> model;
+    std::unique_ptr<SetupView> view;
+    std::string order;
+};
+
+TEST_F(SetupViewTest, ColumnMetrics) {
+    SetupView& v = open(Step::move);
+    EXPECT_EQ(v.width(), 460);
+    EXPECT_EQ(v.stage().geometry().x(), 24);
+    EXPECT_EQ(v.stage().width(), 412);
+    // The column ends 24 points below the card.
+    EXPECT_EQ(v.height(), v.stage().geometry().bottom() + 1 + 24);
+    EXPECT_EQ(v.stage().height(), v.stage().card()->height());
+}
+
+TEST_F(SetupViewTest, ReturnTriggersTheDefaultActionOfEachCard) {
+    // move: the relocation fails here (nothing on disk to copy), so the error line appears.
+    open(Step::move);
+    EXPECT_EQ(titles(), (QStringList{"Move to Applications", "Keep it here"}));
+    pressReturn();
+    ASSERT_TRUE(model->error());
+    turn();
+    ASSERT_NE(cardChild("error"), nullptr);
+    EXPECT_EQ(cardChild("error")->text().toStdString(), *model->error());
+    EXPECT_EQ(model->step(), Step::move);
+
+    // permission: asks; afterwards Return does nothing.
+    model->setStep(Step::permission);
+    turn();
+    EXPECT_EQ(titles(), QStringList{"Open System Settings"});
+    pressReturn();
+    EXPECT_TRUE(model->asked());
+    turn();
+    EXPECT_EQ(titles(), QStringList{"Reset and try again"});
+    ASSERT_NE(cardChild("waiting"), nullptr);
+    EXPECT_NE(view->stage().card()->findChild<ui::Spinner*>(), nullptr);
+    ASSERT_NE(cardChild("footer"), nullptr);
+    const std::size_t launches = p.processes.launches.size();
+    QSignalSpy reset(button("Reset and try again"), &QPushButton::clicked);
+    pressReturn();
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(p.processes.launches.size(), launches);
+
+    // login: opens at login and advances.
+    model->setStep(Step::login);
+    turn();
+    pressReturn();
+    EXPECT_EQ(p.loginItems.state, platform::LoginItemStatus::enabled);
+    EXPECT_EQ(model->step(), Step::done);
+
+    // done: closes.
+    turn();
+    EXPECT_EQ(titles(), (QStringList{"Done", "Open settings"}));
+    pressReturn();
+    EXPECT_EQ(order, "close;");
+}
+
+TEST_F(SetupViewTest, EscapeDoesNothing) {
+    open(Step::done);
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    QTest::qWait(250);
+    EXPECT_EQ(order, "");
+    EXPECT_TRUE(view->isVisible());
+}
+
+TEST_F(SetupViewTest, ResetAndTryAgainSitsAtTheTrailingEdge) {
+    open(Step::permission);
+    model->requestPermission();
+    turn();
+    ui::PushButton* reset = button("Reset and try again");
+    ASSERT_NE(reset, nullptr);
+    const QPoint right = reset->mapTo(view->stage().card(), QPoint(reset->width(), 0));
+    EXPECT_EQ(right.x(), 412);
+    EXPECT_FALSE(reset->isDefaultAction());
+    QTest::mouseClick(reset, Qt::LeftButton);
+    EXPECT_EQ(model->step(), Step::permission);
+}
+
+TEST_F(SetupViewTest, KeepItHereThenNotNowWalksToDoneWithTheErrorKept) {
+    open(Step::move);
+    model->moveToApplications();  // fails, sets the error
+    p.accessibility.trusted = true;
+    turn();
+    QTest::mouseClick(button("Keep it here"), Qt::LeftButton);
+    EXPECT_TRUE(p.defaults.boolForKey("setup.skipMove"));
+    turn();
+    // Trusted already, so the login question comes next.
+    EXPECT_EQ(view->description().card.step, Step::login);
+    EXPECT_NE(cardChild("error"), nullptr);
+    QTest::mouseClick(button("Not now"), Qt::LeftButton);
+    turn();
+    EXPECT_EQ(view->description().card.step, Step::done);
+    EXPECT_NE(cardChild("error"), nullptr);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(view->rowSymbol(row).symbol(), "checkmark.circle.fill");
+        EXPECT_EQ(view->rowSymbol(row).role(), ui::ColorRole::green);
+    }
+}
+
+TEST_F(SetupViewTest, OpenSettingsClosesFirst) {
+    open(Step::done);
+    QTest::mouseClick(button("Open settings"), Qt::LeftButton);
+    EXPECT_EQ(order, "close;settings;");
+}
+
+TEST_F(SetupViewTest, AnimatedStepChangeSlidesTheCardInFromTheTrailingEdge) {
+    SetupView& v = open(Step::move);
+    QWidget* before = v.stage().card();
+    model->advance();                     // not trusted: to permission, inside the step spring
+    EXPECT_EQ(v.stage().card(), before);  // nothing happens before the next turn
+    turn();
+    ASSERT_NE(v.stage().card(), before);
+    ASSERT_TRUE(v.stage().isTransitioning());
+    EXPECT_EQ(v.stage().animation()->spring(), SetupModel::stepSpring);
+    EXPECT_GT(v.stage().card()->x(), 400);  // starts at the trailing edge
+    EXPECT_TRUE(v.rowSymbol(0).isFading());
+    EXPECT_EQ(v.rowSymbol(0).symbol(), "checkmark.circle.fill");
+
+    v.stage().animation()->setCurrentTime(v.stage().animation()->duration() / 4);
+    const int early = v.stage().card()->x();
+    EXPECT_GT(early, 0);
+    EXPECT_LT(early, 412);
+    v.stage().animation()->setCurrentTime(v.stage().animation()->duration());
+    EXPECT_FALSE(v.stage().isTransitioning());
+    EXPECT_EQ(v.stage().card()->x(), 0);
+    EXPECT_EQ(v.stage().height(), v.stage().card()->height());
+}
+
+TEST_F(SetupViewTest, PlainStepChangeSwapsTheCardAtOnce) {
+    SetupView& v = open(Step::move);
+    model->setStep(Step::permission);
+    turn();
+    EXPECT_FALSE(v.stage().isTransitioning());
+    EXPECT_EQ(v.stage().card()->x(), 0);
+    EXPECT_FALSE(v.rowSymbol(0).isFading());
+    EXPECT_EQ(v.rowSymbol(1).symbol(), "circle.inset.filled");
+    EXPECT_EQ(v.description().header.title, "Set up Flipwright");
+}
+
+TEST_F(SetupViewTest, OneEvaluationPerBurstAnimatedIfAnyChangeWas) {
+    SetupView& v = open(Step::move);
+    const int evaluations = v.evaluations();
+    model->poll();     // a plain announcement
+    model->advance();  // an animated one
+    model->poll();
+    turn();
+    EXPECT_EQ(v.evaluations(), evaluations + 1);
+    EXPECT_TRUE(v.stage().isTransitioning());
+    turn();
+    EXPECT_EQ(v.evaluations(), evaluations + 1);
+}
+
+TEST_F(SetupViewTest, TheViewFollowsTheCardsHeight) {
+    SetupView& v = open(Step::permission);
+    QApplication::processEvents();
+    const int before = v.height();
+    model->requestPermission();  // the footer appears
+    turn();
+    QApplication::processEvents();
+    EXPECT_GT(v.height(), before);
+    EXPECT_EQ(v.height(), v.stage().geometry().bottom() + 1 + 24);
+}
+
+TEST_F(SetupViewTest, ALateEvaluationAfterTheViewIsGoneDoesNothing) {
+    open(Step::move);
+    model->setStep(Step::done);
+    view.reset();
+    turn();  // must not reach the destroyed view
+    SUCCEED();
+}
+
+}  // namespace
