@@ -2,10 +2,24 @@
 
 #include "setup/Step.h"
 
-// The first-run setup window: one per process, kept in a slot while it is in use.
+class QWidget;
+class SetupModel;
+class SetupView;
+
+// The first-run setup window: one per process, kept in a slot with its model while it is in use.
 namespace SetupWindow {
 
 // Opens the setup window at `start`, or brings the open one forward at that step.
 void show(Step start);
+
+// What the view's buttons call to end setup: closes the window and drops it and its model.
+void close();
+
+// For tests: the window, its model and its view (null while the slots are empty), and a way to
+// start again without them.
+QWidget* window();
+SetupModel* model();
+SetupView* view();
+void resetForTesting();
 
 }  // namespace SetupWindow

@@ -5,6 +5,8 @@
 #include "pipeline/Source.h"
 #include "platform/ui/Form.h"
 #include "settings/SettingsView.h"
+#include "setup/SetupModel.h"
+#include "setup/SetupWindow.h"
 #include "support/StandinTest.h"
 
 namespace {
@@ -195,8 +197,12 @@ TEST_F(SettingsViewTest, ButtonsQuitConflictsAndOpenSetup) {
     EXPECT_EQ(p.workspace.terminateRequests, std::vector<std::int64_t>{app.pid});
     turn();
     EXPECT_FALSE(shown("conflict"));
-    // "Fix this" goes to the setup window, which this build stands in for.
+    // "Fix this" opens the setup window at its Accessibility step.
     find<QPushButton>("fixThis")->click();
+    ASSERT_NE(SetupWindow::model(), nullptr);
+    EXPECT_EQ(SetupWindow::model()->step(), Step::permission);
+    EXPECT_TRUE(SetupWindow::window()->isVisible());
+    SetupWindow::resetForTesting();
 }
 
 TEST_F(SettingsViewTest, BurstsOfAnnouncementsEvaluateOnce) {
