@@ -271,8 +271,12 @@ SetupView::~SetupView() = default;
 
 std::vector<ui::PushButton*> SetupView::buttons() const {
     if (!stage_->card()) return {};
-    const QList<ui::PushButton*> found = stage_->card()->findChildren<ui::PushButton*>();
-    return {found.begin(), found.end()};
+    // The kit's button declares no meta-object of its own, so it is told apart by its C++ type.
+    std::vector<ui::PushButton*> found;
+    for (QPushButton* b : stage_->card()->findChildren<QPushButton*>()) {
+        if (auto* button = dynamic_cast<ui::PushButton*>(b)) found.push_back(button);
+    }
+    return found;
 }
 
 void SetupView::willChange() {
@@ -339,7 +343,9 @@ QWidget* SetupView::buildCard(const SetupDescription::Card& card) {
     if (card.waiting) {
         auto* waiting = new QHBoxLayout;
         waiting->setSpacing(8);
-        waiting->addWidget(new ui::Spinner, 0, Qt::AlignVCenter);
+        auto* spinner = new ui::Spinner;
+        spinner->setObjectName("spinner");
+        waiting->addWidget(spinner, 0, Qt::AlignVCenter);
         auto* text = new ui::Text(QString::fromStdString(*card.waiting), ui::TextStyle::callout,
                                   ui::ColorRole::secondary);
         text->setObjectName("waiting");

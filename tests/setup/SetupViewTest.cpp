@@ -84,7 +84,7 @@ TEST_F(SetupViewTest, ReturnTriggersTheDefaultActionOfEachCard) {
     turn();
     EXPECT_EQ(titles(), QStringList{"Reset and try again"});
     ASSERT_NE(cardChild("waiting"), nullptr);
-    EXPECT_NE(view->stage().card()->findChild<ui::Spinner*>(), nullptr);
+    EXPECT_NE(dynamic_cast<ui::Spinner*>(cardChild<QWidget>("spinner")), nullptr);
     ASSERT_NE(cardChild("footer"), nullptr);
     const std::size_t launches = p.processes.launches.size();
     QSignalSpy reset(button("Reset and try again"), &QPushButton::clicked);
