@@ -132,8 +132,9 @@ void StatusSymbol::paintEvent(QPaintEvent*) {
 
 // --- CardStage ---
 
-CardStage::CardStage(int width, QWidget* parent) : QWidget(parent), width_(width) {
-    setFixedWidth(width);
+CardStage::CardStage(int width, int bleed, QWidget* parent)
+    : QWidget(parent), width_(width), travel_(width + bleed) {
+    setFixedWidth(width + bleed);
     setFixedHeight(0);
 }
 
@@ -182,7 +183,7 @@ void CardStage::replace(QWidget* card, const std::optional<ui::Spring>& spring) 
 
 void CardStage::step(double value) {
     value_ = value;
-    card_->move(static_cast<int>(std::lround((1.0 - value) * width_)), 0);
+    card_->move(static_cast<int>(std::lround((1.0 - value) * travel_)), 0);
     if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(card_->graphicsEffect())) {
         effect->setOpacity(clamped(value));
     }
@@ -206,7 +207,7 @@ void CardStage::paintEvent(QPaintEvent*) {
     if (leaving_.isNull() || value_ >= 1.0) return;
     QPainter p(this);
     p.setOpacity(1.0 - clamped(value_));
-    p.drawPixmap(QPointF(value_ * width_, 0), leaving_);
+    p.drawPixmap(QPointF(value_ * travel_, 0), leaving_);
 }
 
 }  // namespace setupview
@@ -222,7 +223,9 @@ SetupView::SetupView(std::shared_ptr<SetupModel> model, std::function<void()> cl
       close_(std::move(close)),
       showSettings_(std::move(showSettings)) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(margin, margin, margin, margin);
+    // No right margin in the layout: the card stage reaches the window's edge so that a card
+    // slides out of sight there; the box and the cards keep to the content width.
+    column->setContentsMargins(margin, margin, 0, margin);
     column->setSpacing(spacing);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -260,7 +263,7 @@ SetupView::SetupView(std::shared_ptr<SetupModel> model, std::function<void()> cl
     box->setFixedWidth(contentWidth);
     column->addWidget(box);
 
-    stage_ = new setupview::CardStage(contentWidth);
+    stage_ = new setupview::CardStage(contentWidth, margin);
     column->addWidget(stage_);
 
     subscription_ = model_->subscribe([this] { willChange(); });

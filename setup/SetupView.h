@@ -50,10 +50,11 @@ class StatusSymbol : public QWidget {
 // Holds the card of the current step. A new card either replaces the old one at once or, inside
 // an animated change, fades in while sliding in from the trailing edge as the old one (now a
 // picture of itself, so its buttons are gone) fades out towards that edge. The stage's height
-// follows the cards, so the window does too.
+// follows the cards, so the window does too. Cards are `width` wide; the stage is `bleed` wider
+// at the trailing side, out to the window's edge, where a sliding card disappears.
 class CardStage : public QWidget {
   public:
-    explicit CardStage(int width, QWidget* parent = nullptr);
+    CardStage(int width, int bleed, QWidget* parent = nullptr);
     // Takes `card`, built for the stage's width.
     void replace(QWidget* card, const std::optional<ui::Spring>& spring);
     QWidget* card() const { return card_; }
@@ -69,6 +70,7 @@ class CardStage : public QWidget {
     void finish();
 
     int width_;
+    int travel_;
     QWidget* card_ = nullptr;
     QPixmap leaving_;
     int fromHeight_ = 0;

@@ -58,7 +58,8 @@ TEST_F(SetupViewTest, ColumnMetrics) {
     SetupView& v = open(Step::move);
     EXPECT_EQ(v.width(), 460);
     EXPECT_EQ(v.stage().geometry().x(), 24);
-    EXPECT_EQ(v.stage().width(), 412);
+    EXPECT_EQ(v.stage().card()->width(), 412);
+    EXPECT_EQ(v.stage().geometry().right() + 1, 460);  // a sliding card leaves at the edge
     // The column ends 24 points below the card.
     EXPECT_EQ(v.height(), v.stage().geometry().bottom() + 1 + 24);
     EXPECT_EQ(v.stage().height(), v.stage().card()->height());
@@ -163,7 +164,7 @@ TEST_F(SetupViewTest, AnimatedStepChangeSlidesTheCardInFromTheTrailingEdge) {
     ASSERT_NE(v.stage().card(), before);
     ASSERT_TRUE(v.stage().isTransitioning());
     EXPECT_EQ(v.stage().animation()->spring(), SetupModel::stepSpring);
-    EXPECT_GT(v.stage().card()->x(), 400);  // starts at the trailing edge
+    EXPECT_EQ(v.stage().card()->x(), 436);  // starts just beyond the window's trailing edge
     EXPECT_TRUE(v.rowSymbol(0).isFading());
     EXPECT_EQ(v.rowSymbol(0).symbol(), "checkmark.circle.fill");
 
