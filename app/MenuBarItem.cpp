@@ -1,0 +1,39 @@
+#include "app/MenuBarItem.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPalette>
+#include <cstdio>
+
+#include "platform/ui/Symbols.h"
+
+MenuBarItem::MenuBarItem(ScrollTap& tap, Prefs& prefs) : menu_(new MenuWidget(tap, prefs)) {
+    icon_.setIcon(ui::symbolIcon(symbolName, QApplication::palette().color(QPalette::WindowText)));
+    icon_.setToolTip(QString::fromUtf8(MenuView::productName.data(),
+                                       static_cast<qsizetype>(MenuView::productName.size())));
+    icon_.setContextMenu(menu_);
+    // A click opens the menu, as a menu-bar item's does; the context click opens it anyway.
+    connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::Trigger) popUp();
+    });
+}
+
+MenuBarItem::~MenuBarItem() {
+    icon_.setContextMenu(nullptr);
+    delete menu_;
+}
+
+bool MenuBarItem::show() {
+    icon_.show();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) return true;
+    std::fputs(
+        "Flipwright: this desktop has no system tray, so the menu-bar item cannot be shown; "
+        "start Flipwright with --settings to open its settings.\n",
+        stderr);
+    return false;
+}
+
+void MenuBarItem::popUp() {
+    const QRect area = icon_.geometry();
+    menu_->popup(area.isValid() ? area.bottomLeft() + QPoint(0, 1) : QCursor::pos());
+}

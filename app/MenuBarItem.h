@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QSystemTrayIcon>
+
+#include "app/MenuWidget.h"
+
+// The program's item in the menu bar: on this desktop a system-tray item, titled by its tooltip,
+// whose menu is the `MenuView` content.
+class MenuBarItem final : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr const char* symbolName = "arrow.up.arrow.down";
+
+    MenuBarItem(ScrollTap& tap, Prefs& prefs);
+    ~MenuBarItem() override;
+
+    // False when the desktop has no tray; a line on standard error then says so and how to
+    // reach the settings anyway.
+    bool show();
+
+    MenuWidget& menu() { return *menu_; }
+    QSystemTrayIcon& icon() { return icon_; }
+    // Opens the menu under the item, as a click on it does.
+    void popUp();
+
+  private:
+    MenuWidget* menu_;
+    QSystemTrayIcon icon_;
+};

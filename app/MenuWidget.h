@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMenu>
+#include <vector>
+
+#include "app/MenuView.h"
+#include "platform/Observable.h"
+
+// The menu-bar menu rendered from `MenuView`: every element a plain menu item, with no keyboard
+// equivalents and no images. It evaluates the view again on the loop turn after each change
+// announcement (announcements come before the values change) and whenever it opens.
+class MenuWidget final : public QMenu {
+    Q_OBJECT
+  public:
+    MenuWidget(ScrollTap& tap, Prefs& prefs, QWidget* parent = nullptr);
+
+    void evaluate();
+    // Menu texts treat '&' as a mnemonic marker; a device name may hold one.
+    static QString plainText(const std::string& text);
+
+  private:
+    void scheduleEvaluation();
+    void render(const std::vector<MenuItem>& items);
+
+    MenuView view_;
+    std::vector<MenuItem> shown_;
+    bool evaluationScheduled_ = false;
+    platform::Subscription tapSubscription_;
+    platform::Subscription prefsSubscription_;
+};

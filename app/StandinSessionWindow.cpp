@@ -1,0 +1,314 @@
+#include "app/StandinSessionWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+#include "pipeline/ScrollTap.h"
+#include "platform/qt/StandinSession.h"
+
+using platform::Event;
+namespace Field = platform::Field;
+namespace standin = platform::standin;
+
+namespace {
+
+// Scroll phases as the window server reports them.
+constexpr std::int64_t phaseBegan = 1, phaseChanged = 2, phaseEnded = 4;
+constexpr std::int64_t momentumBegin = 1, momentumContinue = 2, momentumEnd = 3;
+
+QString fields(const Event& e) {
+    return QString("d=(%1, %2) fixed=(%3, %4) point=(%5, %6) phase=%7 momentum=%8 continuous=%9")
+        .arg(e.integerField(Field::deltaAxis1))
+        .arg(e.integerField(Field::deltaAxis2))
+        .arg(e.doubleField(Field::fixedPtDeltaAxis1))
+        .arg(e.doubleField(Field::fixedPtDeltaAxis2))
+        .arg(e.integerField(Field::pointDeltaAxis1))
+        .arg(e.integerField(Field::pointDeltaAxis2))
+        .arg(e.integerField(Field::scrollPhase))
+        .arg(e.integerField(Field::momentumPhase))
+        .arg(e.integerField(Field::isContinuous));
+}
+
+QString text(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QPushButton* button(const QString& title, QWidget* parent, const char* name) {
+    auto* b = new QPushButton(title, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+StandinSessionWindow::StandinSessionWindow(platform::qt::StandinSession& session, ScrollTap& tap)
+    : session_(session),
+      tap_(tap),
+      promptsSeen_(session.state().prompts),
+      settingsSeen_(session.state().settingsOpened) {
+    setObjectName("standinSession");
+    setWindowTitle("Flipwright stand-in session");
+    setAttribute(Qt::WA_QuitOnClose, false);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* intro = new QLabel(
+        "Acts as this Mac's hardware and user for the services only macOS has. "
+        "Its settings are shared by every running copy of Flipwright and kept across restarts.",
+        this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    // Devices.
+    auto* deviceBox = new QGroupBox("Pointing devices", this);
+    auto* deviceLayout = new QVBoxLayout(deviceBox);
+    devices_ = new QComboBox(deviceBox);
+    devices_->setObjectName("device");
+    for (const standin::StandinDevice& d : standin::allDevices)
+        devices_->addItem(text(d.label));
+    deviceLayout->addWidget(devices_);
+    auto* scrolls = new QHBoxLayout;
+    const std::pair<const char*, Direction> directions[] = {{"Scroll up", Direction::up},
+                                                            {"Scroll down", Direction::down},
+                                                            {"Scroll left", Direction::left},
+                                                            {"Scroll right", Direction::right}};
+    for (const auto& [title, direction] : directions) {
+        QPushButton* b = button(title, deviceBox, title);
+        connect(b, &QPushButton::clicked, this,
+                [this, d = direction] { scroll(chosenDevice(), d); });
+        scrolls->addWidget(b);
+    }
+    deviceLayout->addLayout(scrolls);
+    auto* gestures = new QHBoxLayout;
+    for (int fingers : {1, 2}) {
+        QPushButton* b = button(fingers == 1 ? "Gesture, 1 finger" : "Gesture, 2 fingers",
+                                deviceBox, fingers == 1 ? "gesture1" : "gesture2");
+        connect(b, &QPushButton::clicked, this, [this, fingers] { gesture(fingers); });
+        gestures->addWidget(b);
+    }
+    gestures->addStretch();
+    deviceLayout->addLayout(gestures);
+    layout->addWidget(deviceBox);
+
+    // The Mac-wide settings.
+    auto* systemBox = new QGroupBox("This Mac", this);
+    auto* form = new QFormLayout(systemBox);
+    natural_ = new QComboBox(systemBox);
+    natural_->setObjectName("naturalScrolling");
+    natural_->addItems({"Not set (reads as natural)", "Natural", "Standard"});
+    connect(natural_, &QComboBox::activated, this, [this](int index) {
+        session_.setNaturalScrolling(index == 0 ? std::nullopt : std::optional<bool>(index == 1));
+        log(QString("Global natural scrolling set to %1; change notification sent")
+                .arg(natural_->currentText()));
+    });
+    form->addRow("Natural scrolling:", natural_);
+    trusted_ = new QCheckBox("Flipwright may control this computer (Accessibility)", systemBox);
+    trusted_->setObjectName("trusted");
+    connect(trusted_, &QCheckBox::clicked, this, [this](bool on) {
+        session_.setTrusted(on);
+        log(on ? "Accessibility access granted" : "Accessibility access withdrawn");
+    });
+    form->addRow("Privacy:", trusted_);
+    settingsNotice_ =
+        new QLabel("System Settings opened at Privacy & Security, Accessibility.", systemBox);
+    settingsNotice_->setObjectName("settingsNotice");
+    settingsNotice_->setStyleSheet("color: palette(highlight); font-weight: bold;");
+    settingsNotice_->hide();
+    form->addRow(QString(), settingsNotice_);
+
+    prompt_ = new QFrame(systemBox);
+    prompt_->setObjectName("prompt");
+    prompt_->setFrameShape(QFrame::StyledPanel);
+    auto* promptLayout = new QHBoxLayout(prompt_);
+    promptLayout->addWidget(new QLabel("\u201CFlipwright\u201D would like to control this computer "
+                                       "using accessibility features.",
+                                       prompt_),
+                            1);
+    QPushButton* allow = button("Allow", prompt_, "allow");
+    QPushButton* deny = button("Deny", prompt_, "deny");
+    promptLayout->addWidget(allow);
+    promptLayout->addWidget(deny);
+    connect(allow, &QPushButton::clicked, this, [this] {
+        promptsSeen_ = session_.state().prompts;
+        session_.setTrusted(true);
+        log("Accessibility prompt: allowed");
+        refresh();
+    });
+    connect(deny, &QPushButton::clicked, this, [this] {
+        promptsSeen_ = session_.state().prompts;
+        log("Accessibility prompt: denied");
+        refresh();
+    });
+    prompt_->hide();
+    form->addRow(prompt_);
+    layout->addWidget(systemBox);
+
+    // Conflicting utilities.
+    auto* utilityBox = new QGroupBox("Other scroll utilities", this);
+    auto* utilityLayout = new QVBoxLayout(utilityBox);
+    auto* start = new QHBoxLayout;
+    utilityId_ = new QComboBox(utilityBox);
+    utilityId_->setObjectName("utilityIdentifier");
+    utilityId_->setEditable(true);
+    for (std::string_view id : ScrollTap::knownConflicts)
+        utilityId_->addItem(text(id));
+    start->addWidget(utilityId_, 1);
+    QPushButton* launch = button("Start", utilityBox, "startUtility");
+    connect(launch, &QPushButton::clicked, this, [this] {
+        const QString id = utilityId_->currentText().trimmed();
+        if (id.isEmpty()) return;
+        const platform::RunningApp app = session_.launchUtility(id.toStdString());
+        log(QString("Started %1 (pid %2)").arg(id).arg(app.pid));
+    });
+    start->addWidget(launch);
+    utilityLayout->addLayout(start);
+    utilities_ = new QListWidget(utilityBox);
+    utilities_->setObjectName("utilities");
+    utilities_->setMaximumHeight(80);
+    utilityLayout->addWidget(utilities_);
+    QPushButton* quit = button("Quit selected", utilityBox, "quitUtility");
+    connect(quit, &QPushButton::clicked, this, [this] {
+        QListWidgetItem* item = utilities_->currentItem();
+        if (item == nullptr) return;
+        session_.quitUtility(item->data(Qt::UserRole).toLongLong());
+        log("Quit " + item->text());
+    });
+    utilityLayout->addWidget(quit, 0, Qt::AlignLeft);
+    layout->addWidget(utilityBox);
+
+    // The log.
+    auto* logBox = new QGroupBox("Events before and after the tap", this);
+    auto* logLayout = new QVBoxLayout(logBox);
+    log_ = new QPlainTextEdit(logBox);
+    log_->setObjectName("log");
+    log_->setReadOnly(true);
+    log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    logLayout->addWidget(log_);
+    QPushButton* clearLog = button("Clear", logBox, "clearLog");
+    connect(clearLog, &QPushButton::clicked, log_, &QPlainTextEdit::clear);
+    logLayout->addWidget(clearLog, 0, Qt::AlignLeft);
+    layout->addWidget(logBox, 1);
+
+    resize(760, 720);
+    changed_ = session_.changed.subscribe([this] { refresh(); });
+    refresh();
+}
+
+StandinSessionWindow::~StandinSessionWindow() = default;
+
+void StandinSessionWindow::present() {
+    ::setenv(environmentMark, "1", 1);
+    show();
+    raise();
+    activateWindow();
+}
+
+void StandinSessionWindow::closeEvent(QCloseEvent* event) {
+    ::unsetenv(environmentMark);
+    QWidget::closeEvent(event);
+}
+
+const standin::StandinDevice& StandinSessionWindow::chosenDevice() const {
+    const int index = std::max(0, devices_->currentIndex());
+    return standin::allDevices[static_cast<std::size_t>(index) % standin::allDevices.size()];
+}
+
+QString StandinSessionWindow::logText() const {
+    return log_->toPlainText();
+}
+
+void StandinSessionWindow::refresh() {
+    const standin::SessionState& state = session_.state();
+    trusted_->setChecked(state.trusted);
+    natural_->setCurrentIndex(!state.naturalScrolling ? 0 : *state.naturalScrolling ? 1 : 2);
+    prompt_->setVisible(state.prompts > promptsSeen_ && !state.trusted);
+    if (state.settingsOpened != settingsSeen_) {
+        settingsSeen_ = state.settingsOpened;
+        settingsNotice_->show();
+        if (isVisible()) present();
+        trusted_->setFocus();
+    }
+    const QString selected =
+        utilities_->currentItem() ? utilities_->currentItem()->text() : QString();
+    utilities_->clear();
+    for (const standin::SessionState::Utility& u : state.utilities) {
+        auto* item = new QListWidgetItem(
+            QString("%1 (pid %2)").arg(QString::fromStdString(u.bundleIdentifier)).arg(u.pid),
+            utilities_);
+        item->setData(Qt::UserRole, static_cast<qlonglong>(u.pid));
+        if (item->text() == selected) utilities_->setCurrentItem(item);
+    }
+}
+
+void StandinSessionWindow::log(const QString& line) {
+    log_->appendPlainText(line);
+}
+
+void StandinSessionWindow::post(std::uint32_t type, Event event, const QString& what) {
+    const Event before = event;
+    const bool tapped = session_.eventTap.tapEnabled();
+    const Event* after = session_.eventTap.post(type, event);
+    if (type != platform::EventType::scrollWheel) {
+        log(what + (tapped ? "" : "  (no tap installed)"));
+        return;
+    }
+    QString outcome = !tapped            ? "no tap installed, passed on as it is"
+                      : *after == before ? "passed unchanged"
+                                         : "flipped";
+    log(what + "\n  before " + fields(before) + "\n  after  " + fields(*after) + "\n  " + outcome);
+}
+
+void StandinSessionWindow::scroll(const standin::StandinDevice& device, Direction direction) {
+    // Positive deltas scroll up and left, as the window server counts them.
+    const std::int64_t dy = direction == Direction::up ? 1 : direction == Direction::down ? -1 : 0;
+    const std::int64_t dx = direction == Direction::left    ? 1
+                            : direction == Direction::right ? -1
+                                                            : 0;
+    const char* names[] = {"up", "down", "left", "right"};
+    const QString title = text(device.label) + ", scroll " + names[static_cast<int>(direction)];
+    // Fingers rest on a multi-touch surface before its scroll begins.
+    if (device.fingers > 0) gesture(device.fingers);
+    if (device.continuous) {
+        const std::pair<std::int64_t, std::int64_t> steps[] = {
+            {phaseBegan, 1}, {phaseChanged, 3}, {phaseChanged, 2}, {phaseEnded, 0}};
+        for (const auto& [phase, size] : steps) {
+            post(platform::EventType::scrollWheel,
+                 standin::scrollEvent(device, dy * size, dx * size, phase, 0),
+                 title + QString(", phase %1").arg(phase));
+        }
+        const std::pair<std::int64_t, std::int64_t> coast[] = {
+            {momentumBegin, 2}, {momentumContinue, 1}, {momentumEnd, 0}};
+        for (const auto& [momentum, size] : coast) {
+            post(platform::EventType::scrollWheel,
+                 standin::scrollEvent(device, dy * size, dx * size, 0, momentum),
+                 title + QString(", momentum %1").arg(momentum));
+        }
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            post(platform::EventType::scrollWheel, standin::scrollEvent(device, dy, dx),
+                 title + QString(", click %1").arg(i + 1));
+        }
+    }
+    if (const auto& last = tap_.lastDevice()) {
+        log(QString("Tap publishes: %1, %2")
+                .arg(QString::fromStdString(last->name))
+                .arg(tap_.lastInverted() ? "flipped" : "not flipped"));
+    }
+}
+
+void StandinSessionWindow::gesture(int fingers) {
+    post(platform::EventType::gesture, standin::gestureEvent(fingers),
+         QString("Gesture with %1 finger%2 touching").arg(fingers).arg(fingers == 1 ? "" : "s"));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+#include "platform/Event.h"
+#include "platform/Observable.h"
+#include "platform/standin/Devices.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class ScrollTap;
+namespace platform::qt {
+class StandinSession;
+}
+
+// A developer's window that acts as the hardware and the user of the services only macOS has:
+// it scrolls and touches with the stand-in devices through the session tap, and sets the
+// Mac-wide Accessibility decision, global natural-scrolling preference and running utilities.
+// Not part of the product: only a command-line flag opens it.
+class StandinSessionWindow final : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr const char* flag = "--standin-session";
+    // Set while the window is open, so that a relaunched copy (a child of this one) opens it too.
+    static constexpr const char* environmentMark = "FLIPWRIGHT_STANDIN_SESSION";
+
+    StandinSessionWindow(platform::qt::StandinSession& session, ScrollTap& tap);
+    ~StandinSessionWindow() override;
+
+    // Shows the window, or brings it forward.
+    void present();
+
+    enum class Direction { up, down, left, right };
+    void scroll(const platform::standin::StandinDevice& device, Direction direction);
+    void gesture(int fingers);
+    const platform::standin::StandinDevice& chosenDevice() const;
+    QString logText() const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void refresh();
+    void post(std::uint32_t type, platform::Event event, const QString& what);
+    void log(const QString& line);
+
+    platform::qt::StandinSession& session_;
+    ScrollTap& tap_;
+    QComboBox* devices_;
+    QComboBox* natural_;
+    QCheckBox* trusted_;
+    QFrame* prompt_;
+    QLabel* settingsNotice_;
+    QComboBox* utilityId_;
+    QListWidget* utilities_;
+    QPlainTextEdit* log_;
+    std::uint64_t promptsSeen_;
+    std::uint64_t settingsSeen_;
+    platform::Subscription changed_;
+};

@@ -1,0 +1,132 @@
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/MenuBarItem.h"
+#include "app/Screenshots.h"
+#include "app/StandinSessionWindow.h"
+#include "pipeline/ScrollTap.h"
+#include "platform/qt/ProgramPlatform.h"
+#include "prefs/Prefs.h"
+
+namespace {
+
+bool hasArgument(const std::vector<std::string>& arguments, const std::string& wanted) {
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == wanted) return true;
+    }
+    return false;
+}
+
+// The value after `flag`, and the one after that.
+std::pair<std::string, std::string> valuesOf(const std::vector<std::string>& arguments,
+                                             const std::string& flag) {
+    for (std::size_t i = 1; i + 2 < arguments.size(); ++i) {
+        if (arguments[i] == flag) return {arguments[i + 1], arguments[i + 2]};
+    }
+    return {};
+}
+
+bool hasVisibleWindows() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->isWindow() && !(w->windowFlags() & Qt::Popup)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Taken before Qt removes the arguments it understands: the delegate looks at all of them.
+    const std::vector<std::string> arguments(argv, argv + argc);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Flipwright");
+    // The program lives in the menu bar; closing its last window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::qt::QtApplication::terminateOnSignals();
+
+    // The one platform of the running program, chosen here and nowhere else. It stays for the
+    // whole process: the shared objects that use it are never destroyed before the end.
+    static platform::qt::ProgramPlatform& services = *new platform::qt::ProgramPlatform(
+        arguments, QCoreApplication::applicationFilePath().toStdString());
+    platform::install(services.services());
+
+    AppDelegate delegate;
+    if (services.instances) {
+        switch (services.instances->claim()) {
+            case platform::qt::Instances::Claim::primary:
+                break;
+            case platform::qt::Instances::Claim::secondary:
+                return 0;  // the running copy of this bundle reopened instead
+            case platform::qt::Instances::Claim::unanswered:
+                std::fputs("Flipwright: a copy of this bundle is running but did not answer.\n",
+                           stderr);
+                return 1;
+        }
+        services.instances->onRequest = [&delegate](platform::qt::Instances::Request request) {
+            if (request == platform::qt::Instances::Request::reopen) {
+                delegate.applicationShouldHandleReopen(hasVisibleWindows());
+            } else {
+                platform::current().application->terminate();
+            }
+        };
+        QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                         [] { services.instances->withdraw(); });
+    } else {
+        std::fputs(
+            "Flipwright: no private runtime folder, so other copies can neither reopen nor quit "
+            "this one.\n",
+            stderr);
+    }
+
+    std::unique_ptr<MenuBarItem> menuBarItem;
+    std::unique_ptr<StandinSessionWindow> session;
+    Screenshots::Context shots;
+    int exitCode = 0;
+
+    QTimer::singleShot(0, [&] {
+        delegate.applicationDidFinishLaunching();
+
+        menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared());
+        if (menuBarItem->show()) shots.menuBarItem = menuBarItem.get();
+
+        const bool reopened = std::getenv(StandinSessionWindow::environmentMark) != nullptr;
+        const auto [shotName, shotFile] = valuesOf(arguments, Screenshots::flag);
+        if (hasArgument(arguments, StandinSessionWindow::flag) || reopened || !shotName.empty()) {
+            session = std::make_unique<StandinSessionWindow>(services.session, ScrollTap::shared());
+            shots.session = session.get();
+            if (shotName.empty()) session->present();
+        }
+        if (!shotName.empty()) {
+            // Let the item reach the tray and the first paint happen.
+            Screenshots::afterPainting(
+                [&, name = shotName, file = QString::fromStdString(shotFile)] {
+                    const bool known = Screenshots::run(name, shots, file, [&](bool saved) {
+                        if (!saved)
+                            std::fprintf(stderr, "Flipwright: no screenshot \"%s\" taken.\n",
+                                         name.c_str());
+                        exitCode = saved ? 0 : 1;
+                        platform::current().application->terminate();
+                    });
+                    if (!known) {
+                        std::fprintf(stderr, "Flipwright: no screenshot called \"%s\".\n",
+                                     name.c_str());
+                        exitCode = 2;
+                        platform::current().application->terminate();
+                    }
+                },
+                1000);
+        }
+    });
+
+    const int status = app.exec();
+    session.reset();
+    menuBarItem.reset();
+    return status != 0 ? status : exitCode;
+}

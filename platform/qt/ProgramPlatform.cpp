@@ -1,0 +1,42 @@
+#include "platform/qt/ProgramPlatform.h"
+
+namespace platform::qt {
+
+namespace {
+constexpr const char* fallbackIdentifier = "org.flipwright.Flipwright";
+}
+
+ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
+                                 const std::string& executablePath)
+    : bundle(executablePath),
+      application(std::move(arguments)),
+      defaults(SettingsDefaults::defaultFilePath(
+          bundle.bundleIdentifier().value_or(fallbackIdentifier))) {
+    if (const std::optional<std::string> dir = os::privateRuntimeDirectory()) {
+        instances =
+            std::make_unique<Instances>(*dir, bundle.bundlePath(), bundle.bundleIdentifier(),
+                                        bundle.infoString("CFBundleName").value_or("Flipwright"));
+    }
+    workspace = std::make_unique<RuntimeWorkspace>(instances.get(), session, application, bundle);
+}
+
+Platform ProgramPlatform::services() {
+    Platform p;
+    p.eventTap = &session.eventTap;
+    p.senders = &session.senders;
+    p.registry = &session.registry;
+    p.accessibility = &session.accessibility;
+    p.globalPreferences = &session.globalPreferences;
+    p.distributedCenter = &session.distributedCenter;
+    p.defaults = &defaults;
+    p.loginItems = &loginItems;
+    p.workspace = workspace.get();
+    p.clock = &clock;
+    p.runLoop = &runLoop;
+    p.bundle = &bundle;
+    p.application = &application;
+    p.log = &log;
+    return p;
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,222 @@
+#include "platform/qt/QtServices.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWindow>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <csignal>
+
+namespace platform::qt {
+
+// --- Defaults ---
+
+SettingsDefaults::SettingsDefaults(const QString& filePath)
+    : settings_(filePath, QSettings::IniFormat) {}
+
+QString SettingsDefaults::defaultFilePath(const std::string& bundleIdentifier) {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return base + "/" + QString::fromStdString(bundleIdentifier) + ".conf";
+}
+
+void SettingsDefaults::registerDefaults(
+    const std::vector<std::pair<std::string, Value>>& defaults) {
+    for (const auto& [key, value] : defaults)
+        registered_[key] = value;
+}
+
+std::optional<Value> SettingsDefaults::objectForKey(std::string_view key) {
+    const QString name = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+    if (settings_.contains(name)) {
+        const QVariant stored = settings_.value(name);
+        switch (stored.typeId()) {
+            case QMetaType::Bool:
+                return Value(stored.toBool());
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                return Value(static_cast<std::int64_t>(stored.toLongLong()));
+            case QMetaType::Double:
+                return Value(stored.toDouble());
+            case QMetaType::QString: {
+                // The settings file keeps everything as text; our own writes are "true" and
+                // "false", anything else is the text someone put there.
+                const QString text = stored.toString();
+                if (text == "true") return Value(true);
+                if (text == "false") return Value(false);
+                return Value(text.toStdString());
+            }
+            default:
+                return Value(Opaque{});
+        }
+    }
+    if (auto it = registered_.find(key); it != registered_.end()) return it->second;
+    return std::nullopt;
+}
+
+void SettingsDefaults::setBool(std::string_view key, bool value) {
+    settings_.setValue(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())), value);
+    settings_.sync();
+}
+
+// --- Run loop ---
+
+namespace {
+
+class EventLoopTimer final : public Timer {
+  public:
+    EventLoopTimer(double seconds, std::function<void(Timer&)> block) : block_(std::move(block)) {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(std::chrono::milliseconds(std::lround(std::max(0.0, seconds) * 1000)));
+        QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });
+        timer_.start();
+    }
+    void invalidate() override {
+        timer_.stop();
+        self.reset();
+    }
+    bool isValid() const override { return timer_.isActive(); }
+
+    // The run loop keeps a timer until it is invalidated.
+    std::shared_ptr<EventLoopTimer> self;
+
+  private:
+    void fire() {
+        const std::shared_ptr<EventLoopTimer> keep = self;
+        block_(*this);
+    }
+    QTimer timer_;
+    std::function<void(Timer&)> block_;
+};
+
+}  // namespace
+
+std::shared_ptr<Timer> EventLoopRunLoop::scheduleRepeating(double seconds,
+                                                           std::function<void(Timer&)> block) {
+    auto timer = std::make_shared<EventLoopTimer>(seconds, std::move(block));
+    timer->self = timer;
+    return timer;
+}
+
+void EventLoopRunLoop::dispatchAfter(double seconds, std::function<void()> block) {
+    const auto ms = std::chrono::milliseconds(std::lround(std::max(0.0, seconds) * 1000));
+    QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(), std::move(block));
+}
+
+// --- Application ---
+
+void QtApplication::terminate() {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
+}
+
+namespace {
+int signalPipe[2] = {-1, -1};
+void onSignal(int) {
+    const char byte = 1;
+    // Only this is safe in a signal handler; the event loop does the rest.
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+}  // namespace
+
+void QtApplication::terminateOnSignals() {
+    if (signalPipe[0] >= 0 ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+        return;
+    }
+    auto* notifier =
+        new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+void QtApplication::activateIgnoringOtherApps() {
+    if (QGuiApplication::focusWindow() != nullptr) return;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow* window : windows) {
+        if (window->isVisible() && window->type() != Qt::Popup && window->type() != Qt::ToolTip) {
+            window->requestActivate();
+            return;
+        }
+    }
+}
+
+// --- Bundle ---
+
+FileBundle::FileBundle(const std::string& executablePath)
+    : bundlePath_(bundlePathFor(executablePath)) {
+    QFile plist(QString::fromStdString(bundlePath_) + "/Contents/Info.plist");
+    if (plist.open(QIODevice::ReadOnly)) info_ = readInfo(plist.readAll());
+}
+
+std::optional<std::string> FileBundle::infoString(std::string_view key) {
+    auto it = info_.find(key);
+    if (it == info_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string FileBundle::bundlePathFor(const std::string& executablePath) {
+    const QString path = QDir::cleanPath(QString::fromStdString(executablePath));
+    const QString folder = QFileInfo(path).path();  // …/X.app/Contents/MacOS
+    const QString contents = QFileInfo(folder).path();
+    const QString bundle = QFileInfo(contents).path();
+    if (QFileInfo(folder).fileName() == "MacOS" && QFileInfo(contents).fileName() == "Contents" &&
+        bundle.endsWith(".app") && QFileInfo(bundle).fileName().size() > 4) {
+        return bundle.toStdString();
+    }
+    return folder.toStdString();
+}
+
+std::map<std::string, std::string, std::less<>> FileBundle::readInfo(const QByteArray& plist) {
+    std::map<std::string, std::string, std::less<>> info;
+    QXmlStreamReader xml(plist);
+    // Depth of elements inside the top-level <dict>; only its direct children count.
+    int depth = -1;
+    QString key;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (depth < 0) {
+                if (xml.name() == QLatin1String("dict")) depth = 0;
+                continue;
+            }
+            ++depth;
+            if (depth != 1) continue;
+            if (xml.name() == QLatin1String("key")) {
+                key = xml.readElementText();
+                --depth;
+            } else if (xml.name() == QLatin1String("string")) {
+                if (!key.isEmpty()) info[key.toStdString()] = xml.readElementText().toStdString();
+                key.clear();
+                --depth;
+            } else {
+                key.clear();  // a value we never read as text
+            }
+        } else if (token == QXmlStreamReader::EndElement && depth >= 0) {
+            if (depth == 0) break;  // the end of the top-level dictionary
+            --depth;
+        }
+    }
+    if (xml.hasError()) return {};
+    return info;
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,91 @@
+#include "platform/qt/RuntimeWorkspace.h"
+
+#include <unistd.h>
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <algorithm>
+
+namespace platform::qt {
+
+RuntimeWorkspace::RuntimeWorkspace(Instances* instances, StandinSession& session,
+                                   Application& application, Bundle& bundle)
+    : instances_(instances), session_(session), application_(application), bundle_(bundle) {
+    for (const RunningApp& app : runningApplications())
+        known_.insert(app.pid);
+    if (instances_ != nullptr) {
+        watcher_.addPath(QString::fromStdString(instances_->directory()));
+        connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { rescan(); });
+    }
+    sessionChanged_ = session_.changed.subscribe([this] { rescan(); });
+    // A copy that was killed leaves its record behind; only a look at the processes notices.
+    liveness_.setInterval(2000);
+    connect(&liveness_, &QTimer::timeout, this, [this] { rescan(); });
+    liveness_.start();
+}
+
+RunningApp RuntimeWorkspace::self() {
+    return RunningApp{currentProcessIdentifier(), bundle_.bundleIdentifier(),
+                      bundle_.infoString("CFBundleName"), bundle_.bundlePath()};
+}
+
+std::vector<RunningApp> RuntimeWorkspace::runningApplications() {
+    std::vector<RunningApp> apps;
+    bool listedSelf = false;
+    if (instances_ != nullptr) {
+        for (const Instances::Record& r : instances_->running()) {
+            listedSelf = listedSelf || r.pid == currentProcessIdentifier();
+            apps.push_back(RunningApp{
+                r.pid,
+                r.bundleIdentifier.empty() ? std::nullopt : std::optional(r.bundleIdentifier),
+                r.name.empty() ? std::nullopt : std::optional(r.name), r.bundlePath});
+        }
+    }
+    if (!listedSelf) apps.push_back(self());
+    for (RunningApp& app : standin::utilities::running(session_.state())) {
+        apps.push_back(std::move(app));
+    }
+    return apps;
+}
+
+bool RuntimeWorkspace::terminate(const RunningApp& app) {
+    if (app.pid == currentProcessIdentifier()) {
+        application_.terminate();
+        return true;
+    }
+    const standin::SessionState& state = session_.state();
+    const bool utility = std::any_of(state.utilities.begin(), state.utilities.end(),
+                                     [&](const auto& u) { return u.pid == app.pid; });
+    if (utility) {
+        session_.quitUtility(app.pid);
+        return true;
+    }
+    return instances_ != nullptr && instances_->send(app.pid, Instances::Request::quit);
+}
+
+bool RuntimeWorkspace::openURL(const std::string& url) {
+    if (url == StandinSession::accessibilitySettingsURL) {
+        session_.openAccessibilitySettings();
+        return true;
+    }
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+std::int64_t RuntimeWorkspace::currentProcessIdentifier() {
+    return ::getpid();
+}
+
+void RuntimeWorkspace::rescan() {
+    std::set<std::int64_t> now;
+    for (const RunningApp& app : runningApplications())
+        now.insert(app.pid);
+    const bool launched =
+        std::any_of(now.begin(), now.end(), [&](std::int64_t pid) { return !known_.count(pid); });
+    const bool ended = std::any_of(known_.begin(), known_.end(),
+                                   [&](std::int64_t pid) { return !now.count(pid); });
+    known_ = std::move(now);
+    if (launched) launched_.emit();
+    if (ended) terminated_.emit();
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QTimer>
+#include <set>
+
+#include "platform/Services.h"
+#include "platform/qt/Instances.h"
+#include "platform/qt/StandinSession.h"
+
+namespace platform::qt {
+
+// The running applications of this user's session as far as the program cares: its own
+// running copies, from their records, and the conflicting utilities of the stand-in session.
+class RuntimeWorkspace final : public QObject, public Workspace {
+    Q_OBJECT
+  public:
+    // `instances` may be null when there is no private runtime directory; only this copy and
+    // the stand-in utilities are listed then.
+    RuntimeWorkspace(Instances* instances, StandinSession& session, Application& application,
+                     Bundle& bundle);
+
+    std::vector<RunningApp> runningApplications() override;
+    bool terminate(const RunningApp& app) override;
+    Subscription onDidLaunch(std::function<void()> block) override {
+        return launched_.subscribe(std::move(block));
+    }
+    Subscription onDidTerminate(std::function<void()> block) override {
+        return terminated_.subscribe(std::move(block));
+    }
+    bool openURL(const std::string& url) override;
+    std::int64_t currentProcessIdentifier() override;
+
+    // Compares what runs now with what ran at the last look and announces the difference.
+    void rescan();
+
+  private:
+    RunningApp self();
+
+    Instances* instances_;
+    StandinSession& session_;
+    Application& application_;
+    Bundle& bundle_;
+    Signal launched_;
+    Signal terminated_;
+    std::set<std::int64_t> known_;
+    QFileSystemWatcher watcher_;
+    QTimer liveness_;
+    Subscription sessionChanged_;
+};
+
+}  // namespace platform::qt

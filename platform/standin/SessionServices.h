@@ -1,0 +1,68 @@
+#pragma once
+
+// Stand-ins that keep their state in the session file, so that every running copy of the
+// program sees one Accessibility decision, one global preference and one set of running
+// utilities. Changes made by other processes arrive through `deliver`, which whoever watches
+// the file calls with the state it read.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/Services.h"
+#include "platform/standin/SessionState.h"
+
+namespace platform::standin {
+
+class SessionAccessibility final : public Accessibility {
+  public:
+    explicit SessionAccessibility(SessionStore& store) : store_(store) {}
+    bool isProcessTrusted() override { return store_.load().trusted; }
+    // The prompt is shown by every open stand-in session window, as the system's own dialog
+    // would be; asking while already trusted shows none.
+    bool isProcessTrustedWithOptions(bool prompt) override;
+
+  private:
+    SessionStore& store_;
+};
+
+// The preferences domain shared by all applications: only the natural-scrolling key lives
+// there on this machine.
+class SessionGlobalPreferences final : public GlobalPreferences {
+  public:
+    static constexpr std::string_view naturalKey = "com.apple.swipescrolldirection";
+    explicit SessionGlobalPreferences(SessionStore& store)
+        : store_(store), natural_(store.load().naturalScrolling) {}
+    void synchronize() override { natural_ = store_.load().naturalScrolling; }
+    std::optional<Value> copyValue(std::string_view key) override;
+
+  private:
+    SessionStore& store_;
+    std::optional<bool> natural_;
+};
+
+// Distributed notifications: a post counts up the name's entry in the file; every process,
+// the poster included, delivers it once it sees the count move.
+class SessionNotificationCenter final : public NotificationCenter {
+  public:
+    explicit SessionNotificationCenter(SessionStore& store)
+        : store_(store), seen_(store.load().posted) {}
+    Subscription addObserver(std::string_view name, std::function<void()> block) override;
+    void post(std::string_view name);
+    void deliver(const SessionState& state);
+
+  private:
+    SessionStore& store_;
+    std::map<std::string, std::uint64_t, std::less<>> seen_;
+    std::map<std::string, Signal, std::less<>> signals_;
+};
+
+// The conflicting utilities a person starts and quits in the stand-in session.
+namespace utilities {
+RunningApp launch(SessionStore& store, const std::string& bundleIdentifier);
+// False when no such utility runs.
+bool quit(SessionStore& store, std::int64_t pid);
+std::vector<RunningApp> running(const SessionState& state);
+}  // namespace utilities
+
+}  // namespace platform::standin

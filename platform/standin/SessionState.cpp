@@ -1,0 +1,170 @@
+#include "platform/standin/SessionState.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace platform::standin {
+
+namespace {
+
+template <class N>
+std::optional<N> number(std::string_view text) {
+    N value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Splits "a b" at the first space.
+std::pair<std::string_view, std::string_view> words(std::string_view text) {
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos) return {text, {}};
+    return {text.substr(0, space), text.substr(space + 1)};
+}
+
+bool makeDirectories(const std::string& dir) {
+    if (dir.empty()) return true;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    const std::size_t slash = dir.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !makeDirectories(dir.substr(0, slash))) {
+        return false;
+    }
+    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+class FileLock {
+  public:
+    explicit FileLock(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+SessionState SessionState::parse(std::string_view text) {
+    SessionState state;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        const std::size_t equals = line.find('=');
+        if (line.empty() || line.front() == '#' || equals == std::string_view::npos) continue;
+        const std::string_view key = line.substr(0, equals);
+        const std::string_view value = line.substr(equals + 1);
+        if (key == "trusted") {
+            state.trusted = value == "1";
+        } else if (key == "naturalScrolling") {
+            if (value == "1" || value == "0") state.naturalScrolling = value == "1";
+        } else if (key == "nextPid") {
+            if (auto n = number<std::int64_t>(value); n && *n >= firstUtilityPid)
+                state.nextPid = *n;
+        } else if (key == "prompts") {
+            state.prompts = number<std::uint64_t>(value).value_or(0);
+        } else if (key == "settingsOpened") {
+            state.settingsOpened = number<std::uint64_t>(value).value_or(0);
+        } else if (key == "utility") {
+            const auto [pid, id] = words(value);
+            const auto n = number<std::int64_t>(pid);
+            if (n && !id.empty()) state.utilities.push_back({*n, std::string(id)});
+        } else if (key == "posted") {
+            const auto [name, count] = words(value);
+            const auto n = number<std::uint64_t>(count);
+            if (n && !name.empty()) state.posted[std::string(name)] = *n;
+        }
+    }
+    for (const Utility& u : state.utilities) {
+        if (u.pid >= state.nextPid) state.nextPid = u.pid + 1;
+    }
+    return state;
+}
+
+std::string SessionState::serialize() const {
+    std::ostringstream out;
+    out << "# Stand-in session of Flipwright: the state macOS would keep for this user.\n";
+    out << "trusted=" << (trusted ? 1 : 0) << '\n';
+    out << "naturalScrolling=" << (naturalScrolling ? (*naturalScrolling ? "1" : "0") : "absent")
+        << '\n';
+    out << "nextPid=" << nextPid << '\n';
+    out << "prompts=" << prompts << '\n';
+    out << "settingsOpened=" << settingsOpened << '\n';
+    for (const Utility& u : utilities) {
+        // Identifiers come from a person typing them; a line break would split the record.
+        if (u.bundleIdentifier.find('\n') != std::string::npos) continue;
+        out << "utility=" << u.pid << ' ' << u.bundleIdentifier << '\n';
+    }
+    for (const auto& [name, count] : posted)
+        out << "posted=" << name << ' ' << count << '\n';
+    return out.str();
+}
+
+std::string SessionStore::defaultPath() {
+    std::string base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
+        base = config;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+        base = std::string(home) + "/.config";
+    } else {
+        base = "/tmp";
+    }
+    return base + "/flipwright-standin/session.state";
+}
+
+SessionState SessionStore::load() const {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return SessionState::parse(text.str());
+}
+
+SessionState SessionStore::update(const std::function<void(SessionState&)>& change) {
+    const std::size_t slash = path_.find_last_of('/');
+    if (slash != std::string::npos && !makeDirectories(path_.substr(0, slash))) return load();
+    const FileLock lock(path_ + ".lock");
+    if (!lock.held()) return load();
+
+    SessionState state = load();
+    const SessionState before = state;
+    change(state);
+    if (state == before) return state;
+
+    const std::string temporary = path_ + ".new." + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << state.serialize();
+        out.flush();
+        if (!out) {
+            ::unlink(temporary.c_str());
+            return before;
+        }
+    }
+    if (::rename(temporary.c_str(), path_.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return before;
+    }
+    return state;
+}
+
+}  // namespace platform::standin
