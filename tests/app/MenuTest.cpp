@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+
+#include "app/MenuView.h"
+#include "app/MenuWidget.h"
+#include "support/StandinTest.h"
+
+namespace standin = platform::standin;
+
+namespace {
+
+struct StatusCase {
+    const char* name;
+    bool running;
+    std::optional<Classifier::Device> device;
+    bool trackpadNatural;
+    bool mouseNatural;
+    bool enabled;
+    const char* expected;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuStatus : public StandinTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(MenuStatus, ReadsTheTapThenTheWantedDirection) {
+    const StatusCase& c = GetParam();
+    Prefs::shared().setTrackpadNatural(c.trackpadNatural);
+    Prefs::shared().setMouseNatural(c.mouseNatural);
+    Prefs::shared().setEnabled(c.enabled);
+    EXPECT_EQ(MenuView::status(c.running, c.device), c.expected);
+}
+
+const Classifier::Device trackpad{Source::trackpad, "Trackpad"};
+const Classifier::Device mouse{Source::mouse, "Contoso Wheel Mouse"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuStatus,
+    ::testing::Values(
+        StatusCase{"NotRunning", false, std::nullopt, true, false, true,
+                   "Waiting for Accessibility access"},
+        StatusCase{"NotRunningWinsOverDevice", false, trackpad, true, false, true,
+                   "Waiting for Accessibility access"},
+        StatusCase{"NoDeviceYet", true, std::nullopt, true, false, true,
+                   "Scroll with any device to test"},
+        StatusCase{"TrackpadNatural", true, trackpad, true, false, true, "Trackpad: natural"},
+        StatusCase{"TrackpadStandard", true, trackpad, false, true, true, "Trackpad: standard"},
+        StatusCase{"MouseStandard", true, mouse, true, false, true,
+                   "Contoso Wheel Mouse: standard"},
+        StatusCase{"MouseNatural", true, mouse, false, true, true, "Contoso Wheel Mouse: natural"},
+        StatusCase{"PausedStillNamesTheWantedDirection", true, mouse, true, false, false,
+                   "Contoso Wheel Mouse: standard"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Menu : public StandinTest {
+  protected:
+    Menu() {
+        for (const standin::StandinDevice& d : standin::allDevices)
+            standin::addToRegistry(p.registry, d);
+    }
+    QAction* action(MenuWidget& menu, const char* name) {
+        for (QAction* a : menu.actions())
+            if (a->objectName() == name) return a;
+        ADD_FAILURE() << "no action " << name;
+        return nullptr;
+    }
+    static void settle() { QCoreApplication::processEvents(); }
+};
+
+TEST_F(Menu, APreferenceChangeAloneChangesTheDirectionWord) {
+    ScrollTap& tap = runningTap();
+    MenuView view(tap, Prefs::shared());
+    EXPECT_EQ(view.status(), "Scroll with any device to test");
+    post(standin::scrollEvent(standin::builtInTrackpad, 1, 0, 1));
+    EXPECT_EQ(view.status(), "Trackpad: natural");
+    Prefs::shared().setTrackpadNatural(false);
+    EXPECT_EQ(view.status(), "Trackpad: standard");
+}
+
+TEST_F(Menu, ItemsInOrderWithSeparatorsAndADisabledStatusLine) {
+    MenuWidget menu(ScrollTap::shared(), Prefs::shared());
+    const QList<QAction*> actions = menu.actions();
+    ASSERT_EQ(actions.size(), 7);
+    const QStringList texts{
+        "Open Flipwright\u2026", "", "Waiting for Accessibility access", "", "Flipwright on", "",
+        "Quit Flipwright"};
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        QAction* a = actions[i];
+        EXPECT_EQ(a->isSeparator(), i % 2 == 1);
+        if (a->isSeparator()) continue;
+        EXPECT_EQ(a->text(), texts[i]);
+        EXPECT_EQ(a->isEnabled(), i != 2);
+        EXPECT_EQ(a->isCheckable(), i == 4);
+        EXPECT_TRUE(a->shortcut().isEmpty());
+        EXPECT_TRUE(a->shortcuts().isEmpty());
+        EXPECT_TRUE(a->icon().isNull());
+        EXPECT_FALSE(a->text().contains('&'));  // no mnemonic either
+    }
+}
+
+TEST_F(Menu, FlipwrightOnIsBoundBothWays) {
+    MenuWidget menu(ScrollTap::shared(), Prefs::shared());
+    QAction* on = action(menu, "enabled");
+    ASSERT_NE(on, nullptr);
+    EXPECT_TRUE(on->isChecked());
+
+    on->trigger();
+    EXPECT_FALSE(Prefs::shared().enabled());
+    settle();
+    EXPECT_FALSE(on->isChecked());
+    EXPECT_EQ(p.defaults.stored.at("enabled"), platform::Value(false));
+
+    Prefs::shared().setEnabled(true);  // as the settings toggle would
+    settle();
+    EXPECT_TRUE(on->isChecked());
+}
+
+TEST_F(Menu, FollowsTheTapAndShowsCurrentValuesWhenOpened) {
+    MenuWidget menu(ScrollTap::shared(), Prefs::shared());
+    QAction* status = action(menu, "status");
+    ASSERT_NE(status, nullptr);
+
+    p.accessibility.trusted = true;
+    p.time.advance(ScrollTap::retryInterval);
+    settle();
+    EXPECT_EQ(status->text(), "Scroll with any device to test");
+
+    post(standin::scrollEvent(standin::usbMouse, -1, 0));
+    Prefs::shared().setMouseNatural(true);
+    // Opening the menu shows the values even before the scheduled evaluation has run.
+    Q_EMIT menu.aboutToShow();
+    EXPECT_EQ(status->text(), "Contoso Wheel Mouse: natural");
+}
+
+TEST_F(Menu, ADeviceNameIsShownVerbatim) {
+    platform::standin::StandinRegistry::Entry entry;
+    entry.className = "IOHIDEventService";
+    entry.properties["Product"] = std::string("Tom & Jerry Mouse");
+    p.registry.add(0x77, entry);
+    ScrollTap& tap = runningTap();
+    platform::Event e = standin::scrollEvent(standin::usbMouse, 1, 0);
+    e.senderID = 0x77;
+    post(e);
+    MenuWidget menu(tap, Prefs::shared());
+    QAction* status = action(menu, "status");
+    ASSERT_NE(status, nullptr);
+    // '&' would otherwise mark a mnemonic and vanish from the title.
+    EXPECT_EQ(status->text(), "Tom && Jerry Mouse: standard");
+    EXPECT_EQ(status->iconText(), "Tom & Jerry Mouse: standard");
+}
+
+TEST_F(Menu, QuitTerminatesTheApplication) {
+    MenuWidget menu(ScrollTap::shared(), Prefs::shared());
+    QAction* quit = action(menu, "quit");
+    ASSERT_NE(quit, nullptr);
+    quit->trigger();
+    EXPECT_EQ(p.application.terminations, 1);
+}
+
+}  // namespace
