@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "settings/SettingsWindow.h"
 #include "setup/Setup.h"
+#include "setup/SetupModel.h"
 #include "setup/SetupWindow.h"
 
 AppDelegate::Calls AppDelegate::Calls::live() {

@@ -9,6 +9,8 @@
 
 #include "app/MenuBarItem.h"
 #include "app/StandinSessionWindow.h"
+#include "pipeline/ScrollTap.h"
+#include "platform/qt/StandinSession.h"
 
 namespace Screenshots {
 
@@ -31,11 +33,22 @@ void menu(Context& c, const QString& file, std::function<void(bool)> done) {
     });
 }
 
+// The same after Accessibility was granted and the trackpad scrolled.
+void menuAfterScroll(Context& c, const QString& file, std::function<void(bool)> done) {
+    if (c.standin == nullptr || c.session == nullptr) return done(false);
+    c.standin->setTrusted(true);
+    ScrollTap::shared().start();
+    c.session->scroll(platform::standin::builtInTrackpad, StandinSessionWindow::Direction::up);
+    afterPainting([&c, file, done] { menu(c, file, done); });
+}
+
 void session(Context& c, const QString& file, std::function<void(bool)> done) {
     if (c.session == nullptr) return done(false);
     StandinSessionWindow& w = *c.session;
     w.present();
-    // Something in the log, so the picture shows what the window is for.
+    // Something in the log, so the picture shows what the window is for: a mouse flipped.
+    if (c.standin != nullptr) c.standin->setTrusted(true);
+    ScrollTap::shared().start();
     w.scroll(platform::standin::usbMouse, StandinSessionWindow::Direction::down);
     afterPainting([&w, file, done] { done(saveWidget(w, file)); });
 }
@@ -43,6 +56,7 @@ void session(Context& c, const QString& file, std::function<void(bool)> done) {
 const std::map<std::string, Step>& steps() {
     static const std::map<std::string, Step> table{
         {"menu", menu},
+        {"menu-after-scroll", menuAfterScroll},
         {"session", session},
     };
     return table;

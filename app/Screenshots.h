@@ -9,6 +9,9 @@
 class MenuBarItem;
 class QWidget;
 class StandinSessionWindow;
+namespace platform::qt {
+class StandinSession;
+}
 
 // Pictures of the program's surfaces for the documentation: `--screenshot NAME FILE` launches
 // as usual, runs the step called NAME once the program has settled, writes FILE as PNG and
@@ -20,6 +23,7 @@ inline constexpr const char* flag = "--screenshot";
 struct Context {
     MenuBarItem* menuBarItem = nullptr;  // null without a system tray
     StandinSessionWindow* session = nullptr;
+    platform::qt::StandinSession* standin = nullptr;
 };
 
 // A step shows what it pictures, then calls `done` with the saved result.

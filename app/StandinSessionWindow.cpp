@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdlib>
 
 #include "pipeline/ScrollTap.h"
 #include "platform/qt/StandinSession.h"
@@ -209,14 +208,16 @@ StandinSessionWindow::StandinSessionWindow(platform::qt::StandinSession& session
 StandinSessionWindow::~StandinSessionWindow() = default;
 
 void StandinSessionWindow::present() {
-    ::setenv(environmentMark, "1", 1);
+    // Noted in the Mac-wide state until a person closes the window, so that the window comes
+    // back in the copy that a relaunch or the next start brings.
+    if (!session_.state().windowOpen) session_.setWindowOpen(true);
     show();
     raise();
     activateWindow();
 }
 
 void StandinSessionWindow::closeEvent(QCloseEvent* event) {
-    ::unsetenv(environmentMark);
+    session_.setWindowOpen(false);
     QWidget::closeEvent(event);
 }
 
@@ -231,9 +232,9 @@ QString StandinSessionWindow::logText() const {
 
 void StandinSessionWindow::refresh() {
     const standin::SessionState& state = session_.state();
-    trusted_->setChecked(state.trusted);
+    trusted_->setChecked(session_.trusted());
     natural_->setCurrentIndex(!state.naturalScrolling ? 0 : *state.naturalScrolling ? 1 : 2);
-    prompt_->setVisible(state.prompts > promptsSeen_ && !state.trusted);
+    prompt_->setVisible(state.prompts > promptsSeen_ && !session_.trusted());
     if (state.settingsOpened != settingsSeen_) {
         settingsSeen_ = state.settingsOpened;
         settingsNotice_->show();

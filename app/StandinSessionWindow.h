@@ -27,8 +27,6 @@ class StandinSessionWindow final : public QWidget {
     Q_OBJECT
   public:
     static constexpr const char* flag = "--standin-session";
-    // Set while the window is open, so that a relaunched copy (a child of this one) opens it too.
-    static constexpr const char* environmentMark = "FLIPWRIGHT_STANDIN_SESSION";
 
     StandinSessionWindow(platform::qt::StandinSession& session, ScrollTap& tap);
     ~StandinSessionWindow() override;

@@ -96,11 +96,13 @@ int main(int argc, char** argv) {
         menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared());
         if (menuBarItem->show()) shots.menuBarItem = menuBarItem.get();
 
-        const bool reopened = std::getenv(StandinSessionWindow::environmentMark) != nullptr;
+        // A session window open in the copy before this one (a relaunch, say) comes back.
+        const bool reopened = services.session.state().windowOpen;
         const auto [shotName, shotFile] = valuesOf(arguments, Screenshots::flag);
         if (hasArgument(arguments, StandinSessionWindow::flag) || reopened || !shotName.empty()) {
             session = std::make_unique<StandinSessionWindow>(services.session, ScrollTap::shared());
             shots.session = session.get();
+            shots.standin = &services.session;
             if (shotName.empty()) session->present();
         }
         if (!shotName.empty()) {

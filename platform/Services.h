@@ -129,7 +129,7 @@ struct RunningApp {
     std::int64_t pid = 0;
     std::optional<std::string> bundleIdentifier;
     std::optional<std::string> localizedName;
-    std::optional<std::string> bundlePath;  // where its bundle lives, when it has one
+    std::optional<std::string> bundlePath = std::nullopt;  // where its bundle lives, if it has one
     bool operator==(const RunningApp&) const = default;
 };
 

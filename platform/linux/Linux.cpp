@@ -2,7 +2,6 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <syslog.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,11 +17,6 @@ double BootClock::systemUptime() {
     timespec ts{};
     ::clock_gettime(CLOCK_BOOTTIME, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-void SystemLog::line(const std::string& text) {
-    ::syslog(LOG_NOTICE, "%s", text.c_str());
-    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 bool isPrivateDirectory(const std::string& path) {

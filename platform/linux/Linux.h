@@ -16,12 +16,6 @@ class BootClock final : public Clock {
     double systemUptime() override;
 };
 
-// One line to the system log, and the same line on standard error for a terminal.
-class SystemLog final : public Log {
-  public:
-    void line(const std::string& text) override;
-};
-
 // A directory only this user can enter, for the program's sockets and instance records:
 // $XDG_RUNTIME_DIR/flipwright when that is ours, else /tmp/flipwright-<uid>. Created with mode
 // 0700; none when it exists but is a link, another user's, or open to others.

@@ -1,5 +1,7 @@
 #include "platform/qt/ProgramPlatform.h"
 
+#include "platform/linux/AccessibilityStore.h"
+
 namespace platform::qt {
 
 namespace {
@@ -11,7 +13,10 @@ ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
     : bundle(executablePath),
       application(std::move(arguments)),
       defaults(SettingsDefaults::defaultFilePath(
-          bundle.bundleIdentifier().value_or(fallbackIdentifier))) {
+          bundle.bundleIdentifier().value_or(fallbackIdentifier))),
+      loginItems(bundle, native::XdgLoginItems::defaultAutostartFolder()),
+      session(standin::SessionStore::defaultPath(), native::AccessibilityStore::defaultPath(),
+              bundle.bundleIdentifier().value_or("")) {
     if (const std::optional<std::string> dir = os::privateRuntimeDirectory()) {
         instances =
             std::make_unique<Instances>(*dir, bundle.bundlePath(), bundle.bundleIdentifier(),
@@ -36,6 +41,10 @@ Platform ProgramPlatform::services() {
     p.bundle = &bundle;
     p.application = &application;
     p.log = &log;
+    p.files = &files;
+    p.processes = &processes;
+    p.translocation = &translocation;
+    p.screens = &screens;
     return p;
 }
 

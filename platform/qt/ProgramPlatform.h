@@ -6,11 +6,17 @@
 
 #include "platform/Platform.h"
 #include "platform/linux/Linux.h"
+#include "platform/linux/LinuxFiles.h"
+#include "platform/linux/LinuxProcesses.h"
+#include "platform/linux/LinuxTranslocation.h"
+#include "platform/linux/SystemLog.h"
+#include "platform/linux/XdgLoginItems.h"
 #include "platform/qt/Instances.h"
+#include "platform/qt/QtScreens.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/RuntimeWorkspace.h"
 #include "platform/qt/StandinSession.h"
-#include "platform/standin/Standins.h"
+#include "platform/standin/StandinProcesses.h"
 
 namespace platform::qt {
 
@@ -26,13 +32,16 @@ struct ProgramPlatform {
     SettingsDefaults defaults;
     EventLoopRunLoop runLoop;
     os::BootClock clock;
-    os::SystemLog log;
-    // Registering with a login session is work still to come; until then the login item
-    // lives in memory.
-    standin::StandinLoginItems loginItems;
+    native::SystemLog log{"Flipwright"};
+    native::XdgLoginItems loginItems;
     StandinSession session;
     std::unique_ptr<Instances> instances;  // null without a private runtime directory
     std::unique_ptr<RuntimeWorkspace> workspace;
+    native::LinuxFiles files;
+    native::LinuxProcesses processes{native::LinuxProcesses::defaultToolDirectory()};
+    standin::StandinTranslocation standinTranslocation;  // knows of no translocated copy
+    native::LinuxTranslocation translocation{standinTranslocation};
+    QtScreens screens;
 };
 
 }  // namespace platform::qt

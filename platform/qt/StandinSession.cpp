@@ -9,15 +9,38 @@ namespace platform::qt {
 
 namespace {
 constexpr std::string_view naturalChanged = "SwipeScrollDirectionDidChangeNotification";
+
+QString folderOf(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).path();
+}
+}  // namespace
+
+bool SessionAccessibility::isProcessTrusted() {
+    return session_.decisions().decision(session_.bundleIdentifier()) == true;
 }
 
-StandinSession::StandinSession(const std::string& statePath)
-    : store_(statePath), state_(store_.load()) {
+bool SessionAccessibility::isProcessTrustedWithOptions(bool prompt) {
+    const bool trusted = isProcessTrusted();
+    if (prompt && !trusted) {
+        session_.store().update([](standin::SessionState& s) { ++s.prompts; });
+        session_.reload();
+    }
+    return trusted;
+}
+
+StandinSession::StandinSession(const std::string& statePath, const std::string& accessibilityPath,
+                               std::string bundleIdentifier)
+    : store_(statePath),
+      decisions_(accessibilityPath),
+      bundleIdentifier_(std::move(bundleIdentifier)),
+      state_(store_.load()),
+      trusted_(readTrust()) {
     for (const standin::StandinDevice& device : standin::allDevices) {
         standin::addToRegistry(registry, device);
     }
-    // The folder must exist to be watched; the file itself may come later.
-    QDir().mkpath(QFileInfo(QString::fromStdString(statePath)).path());
+    // The folders must exist to be watched; the files themselves may come later.
+    QDir().mkpath(folderOf(statePath));
+    QDir().mkpath(folderOf(accessibilityPath));
     watch();
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { reload(); });
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
@@ -26,23 +49,31 @@ StandinSession::StandinSession(const std::string& statePath)
     });
 }
 
+bool StandinSession::readTrust() const {
+    return decisions_.decision(bundleIdentifier_) == true;
+}
+
 void StandinSession::watch() {
-    const QString file = QString::fromStdString(store_.path());
-    const QString folder = QFileInfo(file).path();
-    if (!watcher_.directories().contains(folder)) watcher_.addPath(folder);
-    if (QFileInfo::exists(file) && !watcher_.files().contains(file)) watcher_.addPath(file);
+    for (const std::string& path : {store_.path(), decisions_.path()}) {
+        const QString file = QString::fromStdString(path);
+        const QString folder = folderOf(path);
+        if (!watcher_.directories().contains(folder)) watcher_.addPath(folder);
+        if (QFileInfo::exists(file) && !watcher_.files().contains(file)) watcher_.addPath(file);
+    }
 }
 
 void StandinSession::reload() {
     standin::SessionState now = store_.load();
-    if (now == state_) return;
+    const bool trusted = readTrust();
+    if (now == state_ && trusted == trusted_) return;
     state_ = std::move(now);
+    trusted_ = trusted;
     distributedCenter.deliver(state_);
     changed.emit();
 }
 
 void StandinSession::setTrusted(bool trusted) {
-    store_.update([trusted](standin::SessionState& s) { s.trusted = trusted; });
+    decisions_.set(bundleIdentifier_, trusted);
     reload();
 }
 
@@ -65,6 +96,11 @@ void StandinSession::quitUtility(std::int64_t pid) {
 
 void StandinSession::openAccessibilitySettings() {
     store_.update([](standin::SessionState& s) { ++s.settingsOpened; });
+    reload();
+}
+
+void StandinSession::setWindowOpen(bool open) {
+    store_.update([open](standin::SessionState& s) { s.windowOpen = open; });
     reload();
 }
 

@@ -6,26 +6,46 @@
 #include <string>
 
 #include "platform/Observable.h"
+#include "platform/linux/AccessibilityStore.h"
 #include "platform/standin/SessionServices.h"
 #include "platform/standin/SessionState.h"
 #include "platform/standin/Standins.h"
 
 namespace platform::qt {
 
+class StandinSession;
+
+// Trust as the stand-in session's Accessibility decisions hold it for this bundle. The prompt
+// is shown by every open stand-in session window, as the system's own dialog would be; asking
+// while trusted shows none.
+class SessionAccessibility final : public Accessibility {
+  public:
+    explicit SessionAccessibility(StandinSession& session) : session_(session) {}
+    bool isProcessTrusted() override;
+    bool isProcessTrustedWithOptions(bool prompt) override;
+
+  private:
+    StandinSession& session_;
+};
+
 // The running program's stand-ins for the services only macOS has: the session event tap with
-// the stand-in devices, and the Mac-wide state of the session file, followed as any process
-// changes it.
+// the stand-in devices, and the Mac-wide state (the session file and the Accessibility
+// decisions), followed as any process changes it.
 class StandinSession final : public QObject {
     Q_OBJECT
   public:
-    explicit StandinSession(const std::string& statePath = standin::SessionStore::defaultPath());
+    StandinSession(const std::string& statePath, const std::string& accessibilityPath,
+                   std::string bundleIdentifier);
 
     // The link System Settings opens its Accessibility pane with.
     static constexpr std::string_view accessibilitySettingsURL =
         "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
 
     const standin::SessionState& state() const { return state_; }
+    bool trusted() const { return trusted_; }
     standin::SessionStore& store() { return store_; }
+    native::AccessibilityStore& decisions() { return decisions_; }
+    const std::string& bundleIdentifier() const { return bundleIdentifier_; }
 
     // What a person does in the session window.
     void setTrusted(bool trusted);
@@ -34,25 +54,32 @@ class StandinSession final : public QObject {
     RunningApp launchUtility(const std::string& bundleIdentifier);
     void quitUtility(std::int64_t pid);
     void openAccessibilitySettings();
+    void setWindowOpen(bool open);
 
-    // Reads the file again and passes on what changed; the watcher calls it too.
+    // Reads the state again and passes on what changed; the watcher calls it too.
     void reload();
     // After every change of the state, by this process or another.
     Signal changed;
 
-    standin::SessionAccessibility accessibility{store_};
+    SessionAccessibility accessibility{*this};
     standin::StandinEventTap eventTap{accessibility};
     standin::StandinSenders senders;
     standin::StandinRegistry registry;
-    standin::SessionGlobalPreferences globalPreferences{store_};
-    standin::SessionNotificationCenter distributedCenter{store_};
 
   private:
     void watch();
+    bool readTrust() const;
 
     standin::SessionStore store_;
+    native::AccessibilityStore decisions_;
+    std::string bundleIdentifier_;
     standin::SessionState state_;
+    bool trusted_;
     QFileSystemWatcher watcher_;
+
+  public:
+    standin::SessionGlobalPreferences globalPreferences{store_};
+    standin::SessionNotificationCenter distributedCenter{store_};
 };
 
 }  // namespace platform::qt

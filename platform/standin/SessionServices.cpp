@@ -4,13 +4,6 @@
 
 namespace platform::standin {
 
-bool SessionAccessibility::isProcessTrustedWithOptions(bool prompt) {
-    const SessionState state = store_.update([prompt](SessionState& s) {
-        if (prompt && !s.trusted) ++s.prompts;
-    });
-    return state.trusted;
-}
-
 std::optional<Value> SessionGlobalPreferences::copyValue(std::string_view key) {
     if (key != naturalKey || !natural_) return std::nullopt;
     return Value(*natural_);

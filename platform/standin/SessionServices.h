@@ -1,9 +1,9 @@
 #pragma once
 
 // Stand-ins that keep their state in the session file, so that every running copy of the
-// program sees one Accessibility decision, one global preference and one set of running
-// utilities. Changes made by other processes arrive through `deliver`, which whoever watches
-// the file calls with the state it read.
+// program sees one global preference, one set of running utilities and the same notifications.
+// Changes made by other processes arrive through `deliver`, which whoever watches the file calls
+// with the state it read.
 
 #include <map>
 #include <string>
@@ -13,18 +13,6 @@
 #include "platform/standin/SessionState.h"
 
 namespace platform::standin {
-
-class SessionAccessibility final : public Accessibility {
-  public:
-    explicit SessionAccessibility(SessionStore& store) : store_(store) {}
-    bool isProcessTrusted() override { return store_.load().trusted; }
-    // The prompt is shown by every open stand-in session window, as the system's own dialog
-    // would be; asking while already trusted shows none.
-    bool isProcessTrustedWithOptions(bool prompt) override;
-
-  private:
-    SessionStore& store_;
-};
 
 // The preferences domain shared by all applications: only the natural-scrolling key lives
 // there on this machine.

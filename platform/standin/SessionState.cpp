@@ -73,8 +73,8 @@ SessionState SessionState::parse(std::string_view text) {
         if (line.empty() || line.front() == '#' || equals == std::string_view::npos) continue;
         const std::string_view key = line.substr(0, equals);
         const std::string_view value = line.substr(equals + 1);
-        if (key == "trusted") {
-            state.trusted = value == "1";
+        if (key == "windowOpen") {
+            state.windowOpen = value == "1";
         } else if (key == "naturalScrolling") {
             if (value == "1" || value == "0") state.naturalScrolling = value == "1";
         } else if (key == "nextPid") {
@@ -103,7 +103,7 @@ SessionState SessionState::parse(std::string_view text) {
 std::string SessionState::serialize() const {
     std::ostringstream out;
     out << "# Stand-in session of Flipwright: the state macOS would keep for this user.\n";
-    out << "trusted=" << (trusted ? 1 : 0) << '\n';
+    out << "windowOpen=" << (windowOpen ? 1 : 0) << '\n';
     out << "naturalScrolling=" << (naturalScrolling ? (*naturalScrolling ? "1" : "0") : "absent")
         << '\n';
     out << "nextPid=" << nextPid << '\n';

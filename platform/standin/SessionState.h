@@ -1,8 +1,9 @@
 #pragma once
 
 // The stand-in session's Mac-wide state: what macOS keeps for the whole user session and this
-// machine lacks. Every running copy of the program shares it through one small file, so it
-// survives restarts and relaunches as the real services' state would.
+// machine lacks (the Accessibility decisions have their own store, shared with the reset tool).
+// Every running copy of the program shares it through one small file, so it survives restarts and
+// relaunches as the real services' state would.
 
 #include <cstdint>
 #include <functional>
@@ -24,12 +25,12 @@ struct SessionState {
     // Pids handed to stand-in utilities lie above any Linux pid, so they never name a process.
     static constexpr std::int64_t firstUtilityPid = 10'000'000;
 
-    bool trusted = false;                  // the Accessibility decision for the program
     std::optional<bool> naturalScrolling;  // the global preference; absent for a new user
     std::vector<Utility> utilities;        // running stand-in utilities, in launch order
     std::int64_t nextPid = firstUtilityPid;
     std::uint64_t prompts = 0;         // Accessibility prompts asked for so far
     std::uint64_t settingsOpened = 0;  // times the Accessibility settings were opened
+    bool windowOpen = false;           // a session window is open: a copy started now opens one too
     std::map<std::string, std::uint64_t, std::less<>> posted;  // notification name -> count
 
     // Lines the session never understood are dropped; a damaged file reads as what it still

@@ -200,7 +200,7 @@ bool StandinWorkspace::terminate(const RunningApp& app) {
 
 RunningApp StandinWorkspace::launch(std::optional<std::string> bundleIdentifier,
                                     std::optional<std::string> name) {
-    RunningApp app{nextPid_++, std::move(bundleIdentifier), std::move(name), std::nullopt};
+    RunningApp app{nextPid_++, std::move(bundleIdentifier), std::move(name)};
     apps.push_back(app);
     launched_.emit();
     return app;

@@ -22,7 +22,9 @@ struct StatusCase {
     const char* expected;
 };
 
-void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MenuStatus : public StandinTest, public ::testing::WithParamInterface<StatusCase> {};
 

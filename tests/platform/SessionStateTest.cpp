@@ -27,10 +27,10 @@ class SessionFile : public ::testing::Test {
     std::filesystem::path dir_;
 };
 
-TEST_F(SessionFile, ANewUserIsUntrustedWithTheGlobalPreferenceAbsent) {
+TEST_F(SessionFile, ANewUserHasTheGlobalPreferenceAbsent) {
     SessionStore store(path());
     const SessionState state = store.load();
-    EXPECT_FALSE(state.trusted);
+    EXPECT_FALSE(state.windowOpen);
     EXPECT_FALSE(state.naturalScrolling.has_value());
     EXPECT_TRUE(state.utilities.empty());
 
@@ -41,7 +41,7 @@ TEST_F(SessionFile, ANewUserIsUntrustedWithTheGlobalPreferenceAbsent) {
 TEST_F(SessionFile, StateSurvivesInTheFileAndReachesEveryReader) {
     SessionStore writer(path());
     writer.update([](SessionState& s) {
-        s.trusted = true;
+        s.windowOpen = true;
         s.naturalScrolling = false;
     });
     const platform::RunningApp mos = standin::utilities::launch(writer, "com.caldis.Mos");
@@ -49,7 +49,7 @@ TEST_F(SessionFile, StateSurvivesInTheFileAndReachesEveryReader) {
 
     SessionStore reader(path());  // another process, or the next run
     const SessionState state = reader.load();
-    EXPECT_TRUE(state.trusted);
+    EXPECT_TRUE(state.windowOpen);
     EXPECT_EQ(state.naturalScrolling, false);
     ASSERT_EQ(state.utilities.size(), 2u);
     EXPECT_EQ(state.utilities[0].bundleIdentifier, "com.caldis.Mos");
@@ -58,7 +58,6 @@ TEST_F(SessionFile, StateSurvivesInTheFileAndReachesEveryReader) {
 
     standin::SessionGlobalPreferences prefs(reader);
     EXPECT_EQ(prefs.copyValue("com.apple.swipescrolldirection"), platform::Value(false));
-    EXPECT_TRUE(standin::SessionAccessibility(reader).isProcessTrusted());
 
     EXPECT_TRUE(standin::utilities::quit(reader, mos.pid));
     EXPECT_FALSE(standin::utilities::quit(reader, mos.pid));
@@ -67,7 +66,7 @@ TEST_F(SessionFile, StateSurvivesInTheFileAndReachesEveryReader) {
 
 TEST(SessionState, RoundTripsAndSkipsWhatItCannotRead) {
     SessionState state;
-    state.trusted = true;
+    state.windowOpen = true;
     state.naturalScrolling = true;
     state.utilities = {{10'000'004, "com.caldis.Mos"}};
     state.nextPid = 10'000'005;
@@ -77,26 +76,15 @@ TEST(SessionState, RoundTripsAndSkipsWhatItCannotRead) {
     EXPECT_EQ(SessionState::parse(state.serialize()), state);
 
     const SessionState damaged = SessionState::parse(
-        "trusted=yes\nnaturalScrolling=maybe\nutility=abc com.x\nutility=10000090 com.y\n"
+        "windowOpen=yes\nnaturalScrolling=maybe\nutility=abc com.x\nutility=10000090 com.y\n"
         "prompts=-1\nnoise\n=\nposted=OnlyAName\n");
-    EXPECT_FALSE(damaged.trusted);
+    EXPECT_FALSE(damaged.windowOpen);
     EXPECT_FALSE(damaged.naturalScrolling.has_value());
     ASSERT_EQ(damaged.utilities.size(), 1u);
     EXPECT_EQ(damaged.utilities[0].bundleIdentifier, "com.y");
     EXPECT_EQ(damaged.nextPid, 10'000'091);  // a new utility never reuses a listed pid
     EXPECT_EQ(damaged.prompts, 0u);
     EXPECT_TRUE(damaged.posted.empty());
-}
-
-TEST_F(SessionFile, APromptIsCountedOnlyWhileUntrusted) {
-    SessionStore store(path());
-    standin::SessionAccessibility trust(store);
-    EXPECT_FALSE(trust.isProcessTrustedWithOptions(false));
-    EXPECT_FALSE(trust.isProcessTrustedWithOptions(true));
-    EXPECT_EQ(store.load().prompts, 1u);
-    store.update([](SessionState& s) { s.trusted = true; });
-    EXPECT_TRUE(trust.isProcessTrustedWithOptions(true));
-    EXPECT_EQ(store.load().prompts, 1u);
 }
 
 TEST_F(SessionFile, ANotificationReachesEveryProcessOncePerPost) {

@@ -98,18 +98,29 @@ class Session : public ::testing::Test {
   protected:
     QTemporaryDir dir;
     std::string statePath() const { return dir.filePath("standin/session.state").toStdString(); }
+    std::string decisionsPath() const { return dir.filePath("state/accessibility").toStdString(); }
+    static constexpr const char* id = "org.flipwright.Flipwright";
 };
 
 TEST_F(Session, TwoCopiesShareTrustPreferenceAndItsNotification) {
-    platform::qt::StandinSession one(statePath());
-    platform::qt::StandinSession two(statePath());
+    platform::qt::StandinSession one(statePath(), decisionsPath(), id);
+    platform::qt::StandinSession two(statePath(), decisionsPath(), id);
     int notified = 0;
     const auto observer = two.distributedCenter.addObserver(
         "SwipeScrollDirectionDidChangeNotification", [&] { ++notified; });
 
+    EXPECT_FALSE(two.accessibility.isProcessTrusted());  // a new user
     one.setTrusted(true);
     one.setNaturalScrolling(false);
     EXPECT_TRUE(two.accessibility.isProcessTrusted());
+    // The reset tool's stand-in forgets the decision in the same store.
+    platform::native::AccessibilityStore(decisionsPath()).reset(std::string(id));
+    EXPECT_FALSE(one.accessibility.isProcessTrusted());
+
+    // A prompt is asked for only while untrusted, and every copy sees it.
+    EXPECT_FALSE(one.accessibility.isProcessTrustedWithOptions(true));
+    two.reload();
+    EXPECT_EQ(two.state().prompts, 1u);
     two.reload();  // what its file watcher does
     EXPECT_EQ(notified, 1);
     two.globalPreferences.synchronize();
@@ -120,7 +131,7 @@ TEST_F(Session, TwoCopiesShareTrustPreferenceAndItsNotification) {
 }
 
 TEST_F(Session, TheWorkspaceListsThisCopyAndTheUtilitiesAndQuitsThem) {
-    platform::qt::StandinSession session(statePath());
+    platform::qt::StandinSession session(statePath(), decisionsPath(), id);
     platform::standin::StandinApplication app;
     platform::standin::StandinBundle bundle;
     platform::qt::RuntimeWorkspace workspace(nullptr, session, app, bundle);
