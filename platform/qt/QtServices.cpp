@@ -72,9 +72,11 @@ void SettingsDefaults::setBool(std::string_view key, bool value) {
 
 namespace {
 
-class EventLoopTimer final : public Timer {
+class EventLoopTimer final : public Timer, public std::enable_shared_from_this<EventLoopTimer> {
   public:
-    EventLoopTimer(double seconds, std::function<void(Timer&)> block) : block_(std::move(block)) {
+    EventLoopTimer(double seconds, std::function<void(Timer&)> block,
+                   std::function<void(Timer*)> release)
+        : block_(std::move(block)), release_(std::move(release)) {
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(std::chrono::milliseconds(std::lround(std::max(0.0, seconds) * 1000)));
         QObject::connect(&timer_, &QTimer::timeout, [this] { fire(); });
@@ -82,28 +84,28 @@ class EventLoopTimer final : public Timer {
     }
     void invalidate() override {
         timer_.stop();
-        self.reset();
+        if (release_) std::exchange(release_, {})(this);
     }
     bool isValid() const override { return timer_.isActive(); }
 
-    // The run loop keeps a timer until it is invalidated.
-    std::shared_ptr<EventLoopTimer> self;
-
   private:
     void fire() {
-        const std::shared_ptr<EventLoopTimer> keep = self;
+        const std::shared_ptr<EventLoopTimer> keep = shared_from_this();  // through invalidate
         block_(*this);
     }
     QTimer timer_;
     std::function<void(Timer&)> block_;
+    std::function<void(Timer*)> release_;
 };
 
 }  // namespace
 
 std::shared_ptr<Timer> EventLoopRunLoop::scheduleRepeating(double seconds,
                                                            std::function<void(Timer&)> block) {
-    auto timer = std::make_shared<EventLoopTimer>(seconds, std::move(block));
-    timer->self = timer;
+    auto timer = std::make_shared<EventLoopTimer>(seconds, std::move(block), [this](Timer* t) {
+        std::erase_if(timers_, [t](const std::shared_ptr<Timer>& kept) { return kept.get() == t; });
+    });
+    timers_.push_back(timer);
     return timer;
 }
 

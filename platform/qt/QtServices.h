@@ -37,6 +37,10 @@ class EventLoopRunLoop final : public RunLoop {
     std::shared_ptr<Timer> scheduleRepeating(double seconds,
                                              std::function<void(Timer&)> block) override;
     void dispatchAfter(double seconds, std::function<void()> block) override;
+
+  private:
+    // The run loop keeps each timer until it is invalidated.
+    std::vector<std::shared_ptr<Timer>> timers_;
 };
 
 // The Qt application object. `terminate` ends the event loop in order; it works before the
