@@ -46,6 +46,20 @@ status=$?
 [[ ! -e "$dir/$first.instance" ]] || fail "first copy left its record"
 kill -0 "$other" 2>/dev/null || fail "the copy at another path did not keep running"
 
+# Another user may not ask it to quit, even with the private folder opened up to reach the
+# socket: the copy checks every peer's user. Needs root to act as that user.
+if [[ $(id -u) == 0 ]] && command -v setpriv >/dev/null; then
+    chmod 711 "$tmp" "$tmp/run" "$dir"
+    chmod 777 "$dir/$other.socket"
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$send" "$dir/$other.socket" quit \
+        >/dev/null 2>&1 && fail "another user's quit request was answered"
+    sleep 0.5
+    kill -0 "$other" 2>/dev/null || fail "another user's quit request ended the copy"
+    chmod 700 "$tmp" "$tmp/run" "$dir"
+else
+    echo "skipped the other-user check (needs root)"
+fi
+
 "$send" "$dir/$other.socket" quit >/dev/null || fail "quit request not answered"
 wait "$other"
 status=$?
