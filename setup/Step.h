@@ -11,4 +11,6 @@ constexpr std::optional<Step> stepFromRawValue(int raw) {
     return static_cast<Step>(raw);
 }
 
-constexpr int rawValue(Step step) { return static_cast<int>(step); }
+constexpr int rawValue(Step step) {
+    return static_cast<int>(step);
+}

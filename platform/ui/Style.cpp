@@ -93,4 +93,26 @@ QColor separator(const QPalette& palette) {
     return isDark(palette) ? QColor(255, 255, 255, 26) : QColor(0, 0, 0, 26);
 }
 
+QPalette lightPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(236, 236, 236));
+    p.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(0, 122, 255));
+    return p;
+}
+
+QPalette darkPalette() {
+    QPalette p = lightPalette();
+    p.setColor(QPalette::Window, QColor(38, 38, 40));
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(30, 30, 30));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, QColor(60, 60, 62));
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    return p;
+}
+
 }  // namespace ui

@@ -20,6 +20,10 @@ bool isDark(const QPalette& palette);
 QColor color(ColorRole role, const QPalette& palette);
 QColor color(ColorRole role);  // against the application palette
 
+// Fixed light and dark palettes, for pictures that must not depend on the desktop's theme.
+QPalette lightPalette();
+QPalette darkPalette();
+
 // Surfaces of a grouped form.
 QColor formBackground(const QPalette& palette);
 QColor boxBackground(const QPalette& palette);

@@ -143,7 +143,8 @@ TEST_F(SetupWindowTest, TheWindowFollowsTheCardsHeight) {
     SetupWindow::model()->requestPermission();  // the waiting card has a footer
     turn();
     // The card's new height reaches the view, then the window, each on a later event.
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
     EXPECT_GT(w->height(), before);
     EXPECT_EQ(w->size(), SetupWindow::view()->size());
 }
