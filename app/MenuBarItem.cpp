@@ -9,8 +9,8 @@
 
 MenuBarItem::MenuBarItem(ScrollTap& tap, Prefs& prefs) : menu_(new MenuWidget(tap, prefs)) {
     icon_.setIcon(ui::symbolIcon(symbolName, QApplication::palette().color(QPalette::WindowText)));
-    icon_.setToolTip(QString::fromUtf8(MenuView::productName.data(),
-                                       static_cast<qsizetype>(MenuView::productName.size())));
+    icon_.setToolTip(
+        QString::fromUtf8(productName.data(), static_cast<qsizetype>(productName.size())));
     icon_.setContextMenu(menu_);
     // A click opens the menu, as a menu-bar item's does; the context click opens it anyway.
     connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {

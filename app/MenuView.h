@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Product.h"
 #include "pipeline/Classifier.h"
 
 class Prefs;
@@ -27,8 +28,6 @@ struct MenuItem {
 // values of the two shared objects, and the actions behind its items.
 class MenuView {
   public:
-    static constexpr std::string_view productName = "Flipwright";
-
     MenuView(ScrollTap& tap, Prefs& prefs) : tap_(tap), prefs_(prefs) {}
 
     // The status line: the tap's state, or the last device and the direction wanted for it.

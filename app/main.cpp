@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/MenuBarItem.h"
+#include "app/Product.h"
 #include "app/Screenshots.h"
 #include "app/StandinSessionWindow.h"
 #include "pipeline/ScrollTap.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Flipwright");
+    QApplication::setApplicationName(QString::fromUtf8(productName.data(), productName.size()));
     // The program lives in the menu bar; closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::QtApplication::terminateOnSignals();

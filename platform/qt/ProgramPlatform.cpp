@@ -1,5 +1,7 @@
 #include "platform/qt/ProgramPlatform.h"
 
+#include "app/Product.h"
+
 #include "platform/linux/AccessibilityStore.h"
 
 namespace platform::qt {
@@ -18,9 +20,9 @@ ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
       session(standin::SessionStore::defaultPath(), native::AccessibilityStore::defaultPath(),
               bundle.bundleIdentifier().value_or("")) {
     if (const std::optional<std::string> dir = os::privateRuntimeDirectory()) {
-        instances =
-            std::make_unique<Instances>(*dir, bundle.bundlePath(), bundle.bundleIdentifier(),
-                                        bundle.infoString("CFBundleName").value_or("Flipwright"));
+        instances = std::make_unique<Instances>(
+            *dir, bundle.bundlePath(), bundle.bundleIdentifier(),
+            bundle.infoString("CFBundleName").value_or(std::string(productName)));
     }
     workspace = std::make_unique<RuntimeWorkspace>(instances.get(), session, application, bundle);
 }

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "app/MenuView.h"
 #include "pipeline/Source.h"
 #include "platform/ui/Form.h"
 #include "settings/SettingsView.h"
@@ -74,10 +75,10 @@ TEST_F(SettingsViewTest, ChoosingStandardForTheTrackpadWritesAtOnceAndTheStatusW
     click(trackpad, 1);
     EXPECT_FALSE(Prefs::shared().trackpadNatural());
     EXPECT_EQ(p.defaults.stored.at("trackpadNatural"), platform::Value(false));
-    EXPECT_EQ(Direction::of(Source::trackpad).label(), "Standard");
 
-    // The live row's word follows as well, on the next turn.
+    // The menu's status line names the new word, and so does the live row on the next turn.
     scroll(builtInTrackpad);
+    EXPECT_EQ(MenuView(ScrollTap::shared(), Prefs::shared()).status(), "Trackpad: standard");
     EXPECT_EQ(text("liveDetail"), "Scrolling standard, flipped by Flipwright");
     click(trackpad, 0);
     turn();
