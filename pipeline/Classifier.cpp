@@ -108,6 +108,7 @@ const Classifier::Device* Classifier::lookUp(std::uint64_t id) {
 
     char buffer[platform::DeviceRegistry::classNameSize] = {};
     registry_->className(service, buffer);
+    // A name that fills the whole buffer is cut at its last byte rather than read past the end.
     buffer[sizeof buffer - 1] = '\0';
     const std::string className = validUTF8(buffer);
 

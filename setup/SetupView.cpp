@@ -4,7 +4,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -69,9 +68,7 @@ class ChecklistBox : public QWidget {
         p.setRenderHint(QPainter::Antialiasing);
         QColor fill = ui::color(ui::ColorRole::quaternary, QGuiApplication::palette());
         fill.setAlphaF(fill.alphaF() * 0.5);
-        QPainterPath box;
-        box.addRoundedRect(QRectF(rect()), radius, radius);
-        p.fillPath(box, fill);
+        p.fillPath(ui::continuousRoundedRect(QRectF(rect()), radius), fill);
     }
 };
 

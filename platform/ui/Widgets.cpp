@@ -89,6 +89,26 @@ SymbolTile::SymbolTile(const std::string& name, QWidget* parent) : QWidget(paren
     setFixedSize(side, side);
 }
 
+QPainterPath continuousRoundedRect(const QRectF& r, double radius) {
+    // A cubic reaching a little further along each side than a circular arc would.
+    const double k = radius * 1.28;
+    QPainterPath path;
+    path.moveTo(r.left() + k, r.top());
+    path.lineTo(r.right() - k, r.top());
+    path.cubicTo(r.right() - k * 0.33, r.top(), r.right(), r.top() + k * 0.33, r.right(),
+                 r.top() + k);
+    path.lineTo(r.right(), r.bottom() - k);
+    path.cubicTo(r.right(), r.bottom() - k * 0.33, r.right() - k * 0.33, r.bottom(), r.right() - k,
+                 r.bottom());
+    path.lineTo(r.left() + k, r.bottom());
+    path.cubicTo(r.left() + k * 0.33, r.bottom(), r.left(), r.bottom() - k * 0.33, r.left(),
+                 r.bottom() - k);
+    path.lineTo(r.left(), r.top() + k);
+    path.cubicTo(r.left(), r.top() + k * 0.33, r.left() + k * 0.33, r.top(), r.left() + k, r.top());
+    path.closeSubpath();
+    return path;
+}
+
 void SymbolTile::setSymbol(const std::string& name, bool animated) {
     transition_.setSymbol(name, animated && isVisible());
 }
@@ -104,25 +124,8 @@ void SymbolTile::paintEvent(QPaintEvent*) {
     const QColor accent = color(ColorRole::accent, QGuiApplication::palette());
     QColor tint = accent;
     tint.setAlphaF(0.12);
-    // Continuous corners: the curve leaves the straight edge gradually instead of at a point,
-    // which a cubic reaching a little further along each side gives.
     const QRectF r = QRectF(rect());
-    const double k = radius * 1.28;
-    QPainterPath tile;
-    tile.moveTo(r.left() + k, r.top());
-    tile.lineTo(r.right() - k, r.top());
-    tile.cubicTo(r.right() - k * 0.33, r.top(), r.right(), r.top() + k * 0.33, r.right(),
-                 r.top() + k);
-    tile.lineTo(r.right(), r.bottom() - k);
-    tile.cubicTo(r.right(), r.bottom() - k * 0.33, r.right() - k * 0.33, r.bottom(), r.right() - k,
-                 r.bottom());
-    tile.lineTo(r.left() + k, r.bottom());
-    tile.cubicTo(r.left() + k * 0.33, r.bottom(), r.left(), r.bottom() - k * 0.33, r.left(),
-                 r.bottom() - k);
-    tile.lineTo(r.left(), r.top() + k);
-    tile.cubicTo(r.left(), r.top() + k * 0.33, r.left() + k * 0.33, r.top(), r.left() + k, r.top());
-    tile.closeSubpath();
-    p.fillPath(tile, tint);
+    p.fillPath(continuousRoundedRect(r, radius), tint);
 
     QFont f;
     f.setPixelSize(symbolPoints);

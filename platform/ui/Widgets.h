@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
@@ -53,6 +54,10 @@ class SymbolView : public QWidget {
     ColorRole role_;
     ReplaceTransition transition_;
 };
+
+// A rounded rectangle with continuous corners: each curve leaves the straight edge gradually
+// instead of at a point.
+QPainterPath continuousRoundedRect(const QRectF& r, double radius);
 
 // The tinted 52 by 52 square with a 26-point medium symbol in the accent colour.
 class SymbolTile : public QWidget {

@@ -168,3 +168,25 @@ TEST(Style, ColourRolesFollowTheLightOrDarkPalette) {
 }
 
 }  // namespace
+
+TEST(ContinuousRoundedRect, CornersLeaveTheEdgesGraduallyAndStayInside) {
+    const QRectF r(0, 0, 100, 60);
+    const double radius = 12;
+    const QPainterPath path = ui::continuousRoundedRect(r, radius);
+    EXPECT_EQ(path.boundingRect(), r);
+    EXPECT_TRUE(path.contains(r.center()));
+    EXPECT_TRUE(path.contains(QPointF(50, 0.5)));
+    EXPECT_TRUE(path.contains(QPointF(0.5, 30)));
+    // A circular corner of the same radius meets the top edge 12 points in; a continuous one is
+    // still curving away from it a little further along.
+    QPainterPath circular;
+    circular.addRoundedRect(r, radius, radius);
+    const QPointF pastTheArc(radius + 1, 0.05);
+    EXPECT_TRUE(circular.contains(pastTheArc));
+    EXPECT_FALSE(path.contains(pastTheArc));
+    // Each corner is cut off, at every corner of the rectangle.
+    for (const QPointF corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+        const QPointF inward = corner + QPointF(corner.x() == 0 ? 2 : -2, corner.y() == 0 ? 2 : -2);
+        EXPECT_FALSE(path.contains(inward)) << inward.x() << "," << inward.y();
+    }
+}
