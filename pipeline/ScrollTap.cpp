@@ -105,30 +105,36 @@ Event* ScrollTap::tapCallback(platform::TapProxy, std::uint32_t type, Event* eve
 }
 
 void ScrollTap::handle(std::uint32_t type, Event* event) {
+    if (type == EventType::scrollWheel) [[likely]] {
+        if (event != nullptr) handleScroll(*event);
+        return;
+    }
+    handleOther(type, event);
+}
+
+inline void ScrollTap::handleScroll(Event& event) {
+    const Classifier::Device& device = classifier_.classify(event);
+    const Prefs& prefs = prefs_;
+    const bool wanted =
+        device.source == Source::trackpad ? prefs.trackpadNatural() : prefs.mouseNatural();
+    bool flipped = false;
+    if (prefs.enabled() && wanted != systemNatural_) {
+        invert(event, prefs.horizontal());
+        flipped = true;
+    }
+    // The same device object as last time has the published name, so only a change of object or
+    // of the flip result needs a closer look.
+    if (publishedFrom_ != &device || lastInverted_ != flipped) [[unlikely]] {
+        publishIfChanged(device, flipped);
+    }
+}
+
+void ScrollTap::handleOther(std::uint32_t type, Event* event) {
     switch (type) {
         case EventType::tapDisabledByTimeout:
         case EventType::tapDisabledByUserInput:
             if (tap_ != nullptr) services_.eventTap->enable(tap_, true);
             return;
-        case EventType::scrollWheel: {
-            if (event == nullptr) return;
-            const Classifier::Device& device = classifier_.classify(*event);
-            const Prefs& prefs = prefs_;
-            const bool wanted =
-                device.source == Source::trackpad ? prefs.trackpadNatural() : prefs.mouseNatural();
-            bool flipped = false;
-            if (prefs.enabled() && wanted != systemNatural_) {
-                invert(*event, prefs.horizontal());
-                flipped = true;
-            }
-            const bool sameDevice =
-                lastDevice_ && (publishedFrom_ == &device || lastDevice_->name == device.name);
-            if (!sameDevice || lastInverted_ != flipped) [[unlikely]] {
-                publishLast(device, flipped);
-            }
-            publishedFrom_ = &device;
-            return;
-        }
         case EventType::gesture: {
             if (event == nullptr) return;
             const std::optional<int> touching =
@@ -143,9 +149,13 @@ void ScrollTap::handle(std::uint32_t type, Event* event) {
     }
 }
 
-void ScrollTap::publishLast(const Classifier::Device& device, bool flipped) {
-    publish(lastDevice_, device);
-    publish(lastInverted_, flipped);
+void ScrollTap::publishIfChanged(const Classifier::Device& device, bool flipped) {
+    // Names are compared, not sources: two devices of one name count as the same.
+    if (!lastDevice_ || lastDevice_->name != device.name || lastInverted_ != flipped) {
+        publish(lastDevice_, device);
+        publish(lastInverted_, flipped);
+    }
+    publishedFrom_ = &device;
 }
 
 void ScrollTap::invert(Event& event, bool horizontal) {

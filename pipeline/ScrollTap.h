@@ -58,8 +58,11 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
   private:
     explicit ScrollTap(const platform::Platform& services);
     void observe();
-    // Kept out of line: it runs only when the device or the flip result changes.
-    [[gnu::noinline]] void publishLast(const Classifier::Device& device, bool flipped);
+    void handleScroll(platform::Event& event);
+    // Out of line, so that the scroll path keeps few registers.
+    [[gnu::noinline]] void handleOther(std::uint32_t type, platform::Event* event);
+    // Runs only when the device object or the flip result differs from the last event's.
+    [[gnu::noinline]] void publishIfChanged(const Classifier::Device& device, bool flipped);
 
     const platform::Platform services_;
     // Both shared objects live for the process, so the one read on every event is kept at hand.
@@ -71,8 +74,8 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
     std::vector<platform::RunningApp> conflicts_;
     Classifier classifier_;
     platform::TapPort* tap_ = nullptr;
-    // The classifier's device that `lastDevice_` was copied from, to skip comparing names when
-    // the same device scrolls again.
+    // The classifier's device of the latest event, whose name `lastDevice_` holds: when the same
+    // device scrolls again, no names need comparing.
     const Classifier::Device* publishedFrom_ = nullptr;
     std::vector<platform::Subscription> observers_;
 };
