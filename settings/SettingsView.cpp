@@ -59,12 +59,9 @@ SettingsView::SettingsView(QWidget* parent)
     trusted_ = services.accessibility->isProcessTrusted();
 
     const std::weak_ptr<SettingsView*> weak = self_;
-    prefsObserver_ = Prefs::shared().subscribe([weak] {
-        if (auto view = weak.lock()) (*view)->scheduleEvaluation();
-    });
-    tapObserver_ = ScrollTap::shared().subscribe([weak] {
-        if (auto view = weak.lock()) (*view)->scheduleEvaluation();
-    });
+    // Evaluated once the announced values are in place, once for a burst of announcements.
+    prefsObserver_ = Prefs::shared().subscribe([this] { evaluation_.request(); });
+    tapObserver_ = ScrollTap::shared().subscribe([this] { evaluation_.request(); });
     tick_ = services.runLoop->scheduleRepeating(tickInterval, [weak](platform::Timer& timer) {
         auto view = weak.lock();
         if (!view) return timer.invalidate();
@@ -95,20 +92,6 @@ void SettingsView::refreshTrust() {
     if (now == trusted_) return;
     trusted_ = now;
     evaluate();
-}
-
-// Announcements come before the value changes, and often several in a row: evaluate once, on
-// the next turn of the run loop, when the new values are in place.
-void SettingsView::scheduleEvaluation() {
-    if (evaluationPending_) return;
-    evaluationPending_ = true;
-    const std::weak_ptr<SettingsView*> weak = self_;
-    platform::current().runLoop->dispatchAfter(0.0, [weak] {
-        auto view = weak.lock();
-        if (!view) return;
-        (*view)->evaluationPending_ = false;
-        (*view)->evaluate();
-    });
 }
 
 void SettingsView::evaluate() {
@@ -219,69 +202,55 @@ void SettingsView::build() {
         });
     }
 
-    const auto bindToggle = [this](ui::Toggle* toggle, SettingsBinding binding) {
+    const auto addToggle = [this](ui::Section* section, const SettingsDescription::Toggle& t,
+                                  const char* name) {
+        auto* row = new ui::ToggleRow(q(t.label));
+        ui::Toggle* toggle = row->toggle();
+        toggle->setObjectName(name);
         connect(toggle, &QAbstractButton::clicked, this,
-                [binding](bool on) { writeBinding(binding, on); });
+                [binding = t.binding](bool on) { writeBinding(binding, on); });
+        section->addRow(row);
+        return toggle;
     };
-    const auto bindSegments = [this](ui::SegmentedControl* control, SettingsBinding binding) {
+    const auto addSegmented = [this](ui::Section* section, const SettingsDescription::Segmented& c,
+                                     const char* name) {
+        QStringList segments;
+        for (const std::string& n : c.segments)
+            segments << q(n);
+        auto* row = new ui::SegmentedRow(c.symbol, q(c.label), segments);
+        ui::SegmentedControl* control = row->control();
+        control->setObjectName(name);
         connect(control, &ui::SegmentedControl::activated, this,
-                [binding](int index) { writeBinding(binding, valueOfSegment(index)); });
+                [binding = c.binding](int index) { writeBinding(binding, valueOfSegment(index)); });
+        section->addRow(row);
+        return control;
     };
-    const auto segments = [](const std::vector<std::string>& names) {
-        QStringList list;
-        for (const std::string& n : names)
-            list << q(n);
-        return list;
+    const auto addValue = [](ui::Section* section, const std::string& label, const char* name) {
+        auto* row = new ui::ValueRow(q(label), {});
+        ui::Text* value = row->value();
+        value->setObjectName(name);
+        section->addRow(row);
+        return value;
     };
 
     // direction
     {
         ui::Section* section = form_->addSection(q(d.direction.title), q(d.direction.note));
         section->setObjectName("direction");
-        auto* trackpad =
-            new ui::SegmentedRow(d.direction.trackpad.symbol, q(d.direction.trackpad.label),
-                                 segments(d.direction.trackpad.segments));
-        trackpad_ = trackpad->control();
-        trackpad_->setObjectName("trackpadDirection");
-        bindSegments(trackpad_, d.direction.trackpad.binding);
-        auto* mouse = new ui::SegmentedRow(d.direction.mouse.symbol, q(d.direction.mouse.label),
-                                           segments(d.direction.mouse.segments));
-        mouse_ = mouse->control();
-        mouse_->setObjectName("mouseDirection");
-        bindSegments(mouse_, d.direction.mouse.binding);
-        auto* sideways = new ui::ToggleRow(q(d.direction.sideways.label));
-        sideways_ = sideways->toggle();
-        sideways_->setObjectName("sideways");
-        bindToggle(sideways_, d.direction.sideways.binding);
-        section->addRow(trackpad);
-        section->addRow(mouse);
-        section->addRow(sideways);
+        trackpad_ = addSegmented(section, d.direction.trackpad, "trackpadDirection");
+        mouse_ = addSegmented(section, d.direction.mouse, "mouseDirection");
+        sideways_ = addToggle(section, d.direction.sideways, "sideways");
     }
 
     // general
     {
         ui::Section* section = form_->addSection(q(d.general.title));
         section->setObjectName("general");
-        auto* enabled = new ui::ToggleRow(q(d.general.enabled.label));
-        enabled_ = enabled->toggle();
-        enabled_->setObjectName("enabled");
-        bindToggle(enabled_, d.general.enabled.binding);
-        auto* login = new ui::ToggleRow(q(d.general.launchAtLogin.label));
-        launchAtLogin_ = login->toggle();
-        launchAtLogin_->setObjectName("launchAtLogin");
-        bindToggle(launchAtLogin_, d.general.launchAtLogin.binding);
-        auto* natural = new ui::ValueRow(q(d.general.systemNatural.label), {});
-        systemNatural_ = natural->value();
-        systemNatural_->setObjectName("systemNatural");
-        auto* note = new ui::NoteRow(q(d.general.note));
-        auto* version = new ui::ValueRow(q(d.general.version.label), {});
-        version_ = version->value();
-        version_->setObjectName("version");
-        section->addRow(enabled);
-        section->addRow(login);
-        section->addRow(natural);
-        section->addRow(note);
-        section->addRow(version);
+        enabled_ = addToggle(section, d.general.enabled, "enabled");
+        launchAtLogin_ = addToggle(section, d.general.launchAtLogin, "launchAtLogin");
+        systemNatural_ = addValue(section, d.general.systemNatural.label, "systemNatural");
+        section->addRow(new ui::NoteRow(q(d.general.note)));
+        version_ = addValue(section, d.general.version.label, "version");
     }
     built_ = true;
 }

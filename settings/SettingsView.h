@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/NextTurn.h"
 #include "platform/Observable.h"
 #include "platform/Services.h"
 #include "settings/SettingsDescription.h"
@@ -47,7 +48,6 @@ class SettingsView : public QWidget {
   private:
     struct Controls;
     void build();
-    void scheduleEvaluation();
     void evaluate();
     void render(const SettingsDescription& d, bool first);
     void refreshTrust();
@@ -55,7 +55,7 @@ class SettingsView : public QWidget {
     bool trusted_ = false;
     SettingsDescription shown_;
     bool built_ = false;
-    bool evaluationPending_ = false;
+    platform::NextTurn evaluation_{[this] { evaluate(); }};
     int evaluations_ = 0;
     std::shared_ptr<SettingsView*> self_;  // lets run-loop blocks outlive the view safely
     std::shared_ptr<platform::Timer> tick_;

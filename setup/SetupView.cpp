@@ -285,16 +285,10 @@ void SetupView::willChange() {
     if (const std::optional<platform::Spring>& spring = platform::Transaction::current()) {
         pendingSpring_ = *spring;
     }
-    if (scheduled_) return;
-    scheduled_ = true;
-    const std::weak_ptr<SetupView*> weak = self_;
-    platform::current().runLoop->dispatchAfter(0.0, [weak] {
-        if (const auto view = weak.lock()) (*view)->evaluate();
-    });
+    evaluation_.request();
 }
 
 void SetupView::evaluate() {
-    scheduled_ = false;
     const std::optional<ui::Spring> spring = std::exchange(pendingSpring_, std::nullopt);
     apply(describeSetup(currentSetupInputs(*model_)), spring);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/NextTurn.h"
 #include "platform/Observable.h"
 #include "platform/Transaction.h"
 #include "platform/ui/Animation.h"
@@ -116,10 +117,10 @@ class SetupView : public QWidget {
     std::shared_ptr<SetupModel> model_;
     std::function<void()> close_;
     std::function<void()> showSettings_;
-    // Held only here: a scheduled evaluation that outlives the view finds it gone.
-    std::shared_ptr<SetupView*> self_ = std::make_shared<SetupView*>(this);
+    // Declared before the subscription that requests it, so it outlives it; a pending evaluation
+    // is cancelled with the view.
+    platform::NextTurn evaluation_{[this] { evaluate(); }};
     platform::Subscription subscription_;
-    bool scheduled_ = false;
     std::optional<ui::Spring> pendingSpring_;
 
     ui::Text* headerTitle_ = nullptr;
