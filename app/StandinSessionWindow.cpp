@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "pipeline/ScrollTap.h"
@@ -216,8 +217,28 @@ void StandinSessionWindow::present() {
     activateWindow();
 }
 
+void StandinSessionWindow::presentBeside(const QWidget& other) {
+    if (!session_.state().windowOpen) session_.setWindowOpen(true);
+    const QRect area = other.screen() != nullptr ? other.screen()->availableGeometry() : QRect();
+    const QRect next = other.frameGeometry();
+    const int frame = frameGeometry().width() - width();
+    const int w = width() + frame;
+    // To the right if it fits there, else to the left, else as far right as the screen allows.
+    int x = next.right() + 1;
+    if (area.isValid() && x + w > area.right() + 1) {
+        x = next.left() - w >= area.left() ? next.left() - w : area.right() + 1 - w;
+    }
+    move(std::max(area.isValid() ? area.left() : 0, x),
+         area.isValid() ? std::max(area.top(), next.top()) : next.top());
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
 void StandinSessionWindow::closeEvent(QCloseEvent* event) {
-    session_.setWindowOpen(false);
+    // Only a person closing it (through the window system) counts: the application closes every
+    // window when it quits, and the window is to come back in the copy that a relaunch brings.
+    if (event->spontaneous()) session_.setWindowOpen(false);
     QWidget::closeEvent(event);
 }
 
