@@ -222,14 +222,18 @@ void StandinSessionWindow::presentBeside(const QWidget& other) {
     const QRect area = other.screen() != nullptr ? other.screen()->availableGeometry() : QRect();
     const QRect next = other.frameGeometry();
     const int frame = frameGeometry().width() - width();
-    const int w = width() + frame;
-    // To the right if it fits there, else to the left, else as far right as the screen allows.
-    int x = next.right() + 1;
-    if (area.isValid() && x + w > area.right() + 1) {
-        x = next.left() - w >= area.left() ? next.left() - w : area.right() + 1 - w;
+    if (area.isValid()) {
+        // On the wider side, narrowed to the room there as far as the content allows.
+        const int left = next.left() - area.left(), right = area.right() - next.right();
+        const int room = std::max(left, right) - frame;
+        if (room < width()) resize(std::max(room, minimumSizeHint().width()), height());
+        const int w = width() + frame;
+        const int x = right >= left ? std::min(next.right() + 1, area.right() + 1 - w)
+                                    : std::max(next.left() - w, area.left());
+        move(x, std::max(area.top(), next.top()));
+    } else {
+        move(next.right() + 1, next.top());
     }
-    move(std::max(area.isValid() ? area.left() : 0, x),
-         area.isValid() ? std::max(area.top(), next.top()) : next.top());
     setAttribute(Qt::WA_ShowWithoutActivating);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);

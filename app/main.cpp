@@ -16,6 +16,7 @@
 #include "platform/qt/DisplayCheck.h"
 #include "platform/qt/ProgramPlatform.h"
 #include "prefs/Prefs.h"
+#include "setup/SetupWindow.h"
 
 namespace {
 
@@ -123,14 +124,9 @@ int main(int argc, char** argv) {
                 shots.standin = &services.session;
             }
             if (!present) return;
-            // Beside a window of the launch (setup, say), which keeps the keyboard.
-            QWidget* beside = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w != session.get() && w->isVisible() && !(w->windowFlags() & Qt::Popup)) {
-                    beside = w;
-                    break;
-                }
-            }
+            // Beside the setup window of the launch, which keeps the keyboard.
+            QWidget* beside = SetupWindow::window();
+            if (beside != nullptr && !beside->isVisible()) beside = nullptr;
             if (beside != nullptr) {
                 session->presentBeside(*beside);
             } else {
