@@ -115,7 +115,9 @@ StandinSessionWindow::StandinSessionWindow(platform::qt::StandinSession& session
     form->addRow("Natural scrolling:", natural_);
     trusted_ = new QCheckBox("Flipwright may control this computer (Accessibility)", systemBox);
     trusted_->setObjectName("trusted");
-    connect(trusted_, &QCheckBox::clicked, this, [this](bool on) {
+    // Toggled, not clicked: assistive technology toggles the box without a click.
+    connect(trusted_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on == session_.trusted()) return;  // shown anew from the state
         session_.setTrusted(on);
         log(on ? "Accessibility access granted" : "Accessibility access withdrawn");
     });

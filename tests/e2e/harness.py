@@ -151,6 +151,7 @@ class Desktop:
         self._started = []  # (name, Popen), ended in reverse order
         self._programs = []
         self._atspi = None
+        self._popups = None
         atexit.register(self.close)
         try:
             self._start_x(size)
@@ -228,7 +229,9 @@ class Desktop:
             f.write('<?xml version="1.0"?>\n<openbox_config xmlns="http://openbox.org/3.4/rc">'
                     "<focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>"
                     "<placement><policy>Smart</policy></placement>"
-                    "<desktops><number>1</number></desktops></openbox_config>\n")
+                    "<desktops><number>1</number></desktops>"
+                    '<keyboard><keybind key="A-F4"><action name="Close"/></keybind></keyboard>'
+                    "</openbox_config>\n")
         return path
 
     def _tray_owned(self):
@@ -302,6 +305,38 @@ class Desktop:
             try:
                 if app is not None and app.get_process_id() == pid:
                     return app
+            except Exception:
+                continue
+        return None
+
+    def follow_popups(self):
+        """Starts noting popup menus as they show. Qt leaves them out of the tree of top-level
+        windows, so they are known only from their "showing" event."""
+        if self._popups is None:
+            self._popups = []
+
+            def on_showing(event):
+                if event.detail1 and role_of(event.source) == "popup menu":
+                    self._popups.append(event.source)
+            self.atspi().Registry.registerEventListener(on_showing,
+                                                        "object:state-changed:showing")
+            self._on_showing = on_showing
+
+    def pump(self):
+        """Delivers the accessibility events that have arrived."""
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def shown_popup(self, pid):
+        """The popup menu of process `pid` that showed last and still shows, if any."""
+        self.follow_popups()
+        self.pump()
+        for menu in reversed(self._popups):
+            try:
+                if menu.get_process_id() == pid and showing(menu):
+                    return menu
             except Exception:
                 continue
         return None
