@@ -135,9 +135,15 @@ class FirstRun:
         d = self.desktop
         d.follow_popups()
         icon = wait_for("the tray item's window", self.tray_icon, 10)
-        d.xdotool("mousemove", "--window", icon, 11, 13, "click", 1)
-        return wait_for("the menu under the tray item",
-                        lambda: d.shown_popup(self.program.pid), 5)
+        # A click right after a menu closed can be taken for the closing one: click again then.
+        for attempt in range(3):
+            d.xdotool("mousemove", "--window", icon, 11, 13, "click", 1)
+            try:
+                return wait_for("the menu under the tray item",
+                                lambda: d.shown_popup(self.program.pid), 2)
+            except StepFailed:
+                if attempt == 2:
+                    raise
 
     def menu_status(self, menu):
         items = [n for n in find_all(menu) if role_of(n).endswith("menu item") and name_of(n)]
@@ -147,7 +153,9 @@ class FirstRun:
         return names[1]  # after "Open Flipwright…"
 
     def close_menu(self):
-        self.desktop.key("Escape")
+        d = self.desktop
+        d.key("Escape")
+        wait_for("the menu closes", lambda: d.shown_popup(self.program.pid) is None, 3)
 
     def live_row(self, settings):
         """The texts of the settings window's live row: title and detail, read as shown."""
@@ -280,10 +288,10 @@ class FirstRun:
         settings = self.window(SETTINGS)
         combo = self.control(session, "combo box", DEVICES[0][0])
         for index, (label, name, word, detail) in enumerate(DEVICES):
-            # Chosen with the keyboard, as a person would.
-            d.xdotool("windowactivate", "--sync", self.window_id(self.program, SESSION))
-            combo.queryComponent().grabFocus()
-            d.key("Home", *["Down"] * index)
+            # Chosen as a person would: a click opens the list, the keyboard picks from it.
+            d.click(combo)
+            time.sleep(0.3)
+            d.key("Home", *["Down"] * index, "Return")
             wait_for(f"{label!r} chosen", lambda: name_of(combo) == label, 3)
             self.press(session, "push button", "Scroll down")
             wait_for(f"the live row after {label}",
@@ -301,6 +309,8 @@ class FirstRun:
         if not checked(item):
             raise StepFailed("'Flipwright on' is not checked to begin with")
         press(item)
+        if d_menu_open(self):
+            self.close_menu()  # an accessible press leaves the menu open
         wait_for("the live row says paused", lambda: self.live_row(settings)[1:] ==
                  ["Flipwright is paused, so this follows the macOS setting."], 3)
         menu = self.open_menu()
@@ -388,6 +398,11 @@ class FirstRun:
         pids = wait_for("the relaunched copy", new_copy, 6)
         for pid in pids:
             self.desktop.adopt(pid, exe)
+
+
+def d_menu_open(run):
+    time.sleep(0.2)
+    return run.desktop.shown_popup(run.program.pid) is not None
 
 
 def read_desktop_entry_group(path, group):

@@ -280,6 +280,13 @@ class Desktop:
     def key(self, *keys):
         self.xdotool("key", "--clearmodifiers", *keys)
 
+    def click(self, node):
+        """A real mouse click in the middle of an accessible object, where it shows on screen."""
+        component = node.queryComponent()
+        x, y = component.getPosition(0)  # screen coordinates
+        w, h = component.getSize()
+        self.xdotool("mousemove", x + w // 2, y + h // 2, "click", 1)
+
     def active_window_name(self):
         window = self.xdotool("getactivewindow")
         return self.xdotool("getwindowname", window) if window else ""
