@@ -183,8 +183,11 @@ void CardStage::step(double value) {
     if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(card_->graphicsEffect())) {
         effect->setOpacity(clamped(value));
     }
-    setFixedHeight(
-        static_cast<int>(std::lround(fromHeight_ + (toHeight_ - fromHeight_) * clamped(value))));
+    // Never shorter than the card coming in, which is shown whole from the start; a taller old
+    // card's picture is what gets cut as the stage shrinks, while it fades.
+    const int between =
+        static_cast<int>(std::lround(fromHeight_ + (toHeight_ - fromHeight_) * clamped(value)));
+    setFixedHeight(std::max(between, toHeight_));
     update();
 }
 
