@@ -64,7 +64,8 @@ class Walk:
 
 class FirstRun:
     def __init__(self, built_bundle):
-        self.desktop = Desktop()
+        # Wide enough for the setup window and the session window side by side.
+        self.desktop = Desktop(size="1920x1080")
         d = self.desktop
         self.downloads = os.path.join(d.home, "Downloads", "Flipwright.app")
         self.copy = os.path.join(d.home, "Applications", "Flipwright.app")
@@ -376,28 +377,46 @@ class FirstRun:
 
     def grace_relaunch(self):
         """Access granted but the tap cannot be made: after more than 3 s the program relaunches
-        itself. The stand-in session has a control that makes tap creation fail."""
+        itself. The stand-in session's "Tap creation fails" makes every tap creation fail."""
+        # Back to the copy in Applications, which has been set up.
+        menu = self.open_menu()
+        self.press(menu, "menu item", "Quit Flipwright")
+        self.program.wait(10)
+        self.program = self.desktop.start_program(self.copy)
         session = self.window(SESSION)
-        fails = find(session, "check box", contains="tap creation fails") or \
-            find(session, "check box", contains="Tap creation fails")
-        if fails is None:
-            raise StepFailed("the stand-in session has no control to make tap creation fail")
-        press(fails)
-        box = self.control(session, "check box",
-                           "Flipwright may control this computer (Accessibility)")
-        press(box)  # withdraw access
-        settings = self.window(SETTINGS)
-        self.press(settings, "push button", "Fix this")
-        press(box)  # grant it again: the tap still cannot be made
+        fails = self.control(session, "check box", "Tap creation fails")
+        self.desktop.click(fails)
+        wait_for("'Tap creation fails' on", lambda: checked(fails), 3)
+        access = self.control(session, "check box",
+                              "Flipwright may control this computer (Accessibility)")
+        press(access)  # withdraw access, then start afresh without a tap
+        wait_for("access withdrawn", lambda: not checked(access), 3)
+        menu = self.open_menu()
+        self.press(menu, "menu item", "Quit Flipwright")
+        self.program.wait(10)
+        self.program = self.desktop.start_program(self.copy)
+        setup = self.window(SETUP, timeout=15)
+        self.control(setup, "push button", "Open System Settings")
+        session = self.window(SESSION)
+        access = self.control(session, "check box",
+                              "Flipwright may control this computer (Accessibility)")
         old = self.program
-        wait_for("the relaunch ends the old copy", lambda: not pid_alive(old.pid), 8)
+        press(access)
+        granted = time.monotonic()
+        if old.wait(8) != 0:
+            raise StepFailed(f"the relaunch ended the copy with {old.process.returncode}")
+        took = time.monotonic() - granted
+        if took <= 3.0:
+            raise StepFailed(f"relaunched {took:.2f} s after access was granted, within the "
+                             "grace period")
+        print(f"  the copy ended {took:.2f} s after access was granted", flush=True)
         exe = old.executable
-
-        def new_copy():
-            return [p for p in self.running_copies(exe) if p != old.pid]
-        pids = wait_for("the relaunched copy", new_copy, 6)
+        pids = wait_for("the relaunched copy",
+                        lambda: [p for p in self.running_copies(exe) if p != old.pid], 6)
         for pid in pids:
-            self.desktop.adopt(pid, exe)
+            self.program = self.desktop.adopt(pid, exe)
+        # The session window was open, so it comes back in the relaunched copy.
+        self.window(SESSION, timeout=10)
 
 
 def d_menu_open(run):
