@@ -15,8 +15,8 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (Desktop, StepFailed, checked, describe, exe_of, find, find_all,  # noqa: E402
-                     name_of, parse_exec, pid_alive, press, read_desktop_entry, role_of, showing,
+from harness import (Desktop, StepFailed, StepTimeout, checked, describe,  # noqa: E402
+                     exe_of, find, find_all, name_of, parse_exec, pid_alive, press, read_desktop_entry, role_of, showing,
                      wait_for)
 
 SETUP = "Welcome to Flipwright"
@@ -43,7 +43,7 @@ class Walk:
     def step(self, name, limit, action):
         """Runs `action` within `limit` seconds; true when it passed."""
         def over(*_):
-            raise StepFailed(f"took longer than {limit} s")
+            raise StepTimeout(f"took longer than {limit} s")
         old = signal.signal(signal.SIGALRM, over)
         signal.alarm(limit)
         started = time.monotonic()
@@ -52,10 +52,10 @@ class Walk:
             self.passed += 1
             print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
             return True
-        except Exception as e:  # every failure is reported, and the walk goes on
+        except (Exception, StepTimeout) as e:  # every failure is reported; the walk goes on
             self.failed.append(name)
-            print(f"FAIL {name}: {type(e).__name__ if not isinstance(e, StepFailed) else ''}"
-                  f"{e}", flush=True)
+            kind = "" if isinstance(e, (StepFailed, StepTimeout)) else type(e).__name__ + ": "
+            print(f"FAIL {name}: {kind}{e}", flush=True)
             return False
         finally:
             signal.alarm(0)
@@ -240,6 +240,8 @@ class FirstRun:
     def start_copy_by_hand(self):
         """When the relaunch did not bring the copy back, a user opens it from Applications;
         the steps after this one still run."""
+        if not os.path.isfile(os.path.join(self.copy, "Contents/MacOS/Flipwright")):
+            return  # the steps after this one fail, each saying what it saw
         self.program = self.desktop.start_program(self.copy)
 
     def session_back(self):
@@ -437,6 +439,10 @@ def main():
     if len(sys.argv) != 2:
         print(__doc__)
         return 2
+    if os.path.exists("/Applications"):
+        # The move would put the bundle there, outside the temporary home.
+        print("FAIL this machine has /Applications; the walk only moves into a temporary home")
+        return 1
     walk = Walk()
     run = FirstRun(os.path.abspath(sys.argv[1]))
     try:
@@ -445,7 +451,7 @@ def main():
                   run.setup_has_keyboard)
         walk.step("Return on the move card: copy, Trash entry, old copy ends", 30, run.move)
         if not walk.step("the relaunch brings a new process from the copy", 20, run.relaunched):
-            run.start_copy_by_hand()
+            run.start_copy_by_hand()  # not a step of its own: the walk goes on from here
         walk.step("the stand-in session window comes back in the copy that starts next", 20,
                   run.session_back)
         walk.step("permission card: grant access in the stand-in session, card advances", 30,

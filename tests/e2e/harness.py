@@ -28,6 +28,11 @@ class StepFailed(Exception):
     pass
 
 
+class StepTimeout(BaseException):
+    """A step's own time limit ran out. Not an Exception, so that no wait inside the step
+    takes it for a passing failure of what it polls."""
+
+
 def wait_for(what, probe, timeout=10.0, interval=0.1):
     """Polls `probe` until it returns something true and returns that; raises StepFailed
     naming `what` and the last value seen once `timeout` seconds have passed."""
@@ -511,6 +516,6 @@ def _pyatspi():
     return pyatspi
 
 
-__all__ = ["Desktop", "Program", "StepFailed", "wait_for", "pid_alive", "exe_of", "parse_exec",
-           "read_desktop_entry", "find", "find_all", "press", "showing", "checked", "text_of",
+__all__ = ["Desktop", "Program", "StepFailed", "StepTimeout", "wait_for", "pid_alive", "exe_of",
+           "parse_exec", "read_desktop_entry", "find", "find_all", "press", "showing", "checked", "text_of",
            "describe", "role_of", "name_of", "shlex"]
