@@ -16,8 +16,8 @@ import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (Desktop, StepFailed, StepTimeout, checked, describe,  # noqa: E402
-                     exe_of, find, find_all, name_of, parse_exec, pid_alive, press, read_desktop_entry, role_of, showing,
-                     wait_for)
+                     exe_of, find, find_all, name_of, parse_exec, pid_alive, press,
+                     read_desktop_entry, role_of, showing, wait_for)
 
 SETUP = "Welcome to Flipwright"
 SESSION = "Flipwright stand-in session"
@@ -209,8 +209,8 @@ class FirstRun:
         wait_for("the old bundle in the Trash", lambda: os.path.isdir(trashed), 10)
         if os.path.exists(self.downloads):
             raise StepFailed("the old bundle is still in Downloads")
-        info = read_desktop_entry_group(os.path.join(self.trash, "info",
-                                                     "Flipwright.app.trashinfo"), "Trash Info")
+        info = read_desktop_entry(os.path.join(self.trash, "info", "Flipwright.app.trashinfo"),
+                                  "Trash Info")
         path = urllib.parse.unquote(info.get("Path", ""))
         if path != self.downloads:
             raise StepFailed(f"the Trash entry records {info.get('Path')!r}, not {self.downloads}")
@@ -424,15 +424,6 @@ class FirstRun:
 def d_menu_open(run):
     time.sleep(0.2)
     return run.desktop.shown_popup(run.program.pid) is not None
-
-
-def read_desktop_entry_group(path, group):
-    import configparser
-    parser = configparser.RawConfigParser(interpolation=None, delimiters=("=",))
-    parser.optionxform = str
-    with open(path, encoding="utf-8") as f:
-        parser.read_file(f)
-    return dict(parser[group].items())
 
 
 def main():

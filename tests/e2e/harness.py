@@ -16,7 +16,6 @@ import atexit
 import configparser
 import os
 import secrets
-import shlex
 import shutil
 import signal
 import subprocess
@@ -100,9 +99,9 @@ def parse_exec(line):
     return args
 
 
-def read_desktop_entry(path):
-    """The [Desktop Entry] group of a desktop entry file, with the general string escapes
-    (\\s \\n \\t \\r \\\\) undone."""
+def read_desktop_entry(path, group="Desktop Entry"):
+    """One group of a desktop entry file (or a file of the same form, such as a Trash entry),
+    with the general string escapes (\\s \\n \\t \\r \\\\) undone."""
     parser = configparser.RawConfigParser(interpolation=None, delimiters=("=",))
     parser.optionxform = str
     with open(path, encoding="utf-8") as f:
@@ -120,7 +119,7 @@ def read_desktop_entry(path):
                 i += 1
         return out
 
-    return {k: unescape(v) for k, v in parser["Desktop Entry"].items()}
+    return {k: unescape(v) for k, v in parser[group].items()}
 
 
 class Program:
@@ -518,4 +517,4 @@ def _pyatspi():
 
 __all__ = ["Desktop", "Program", "StepFailed", "StepTimeout", "wait_for", "pid_alive", "exe_of",
            "parse_exec", "read_desktop_entry", "find", "find_all", "press", "showing", "checked", "text_of",
-           "describe", "role_of", "name_of", "shlex"]
+           "describe", "role_of", "name_of"]
