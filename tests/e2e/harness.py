@@ -516,5 +516,5 @@ def _pyatspi():
 
 
 __all__ = ["Desktop", "Program", "StepFailed", "StepTimeout", "wait_for", "pid_alive", "exe_of",
-           "parse_exec", "read_desktop_entry", "find", "find_all", "press", "showing", "checked", "text_of",
-           "describe", "role_of", "name_of"]
+           "parse_exec", "read_desktop_entry", "find", "find_all", "press", "showing", "checked",
+           "text_of", "describe", "role_of", "name_of"]
