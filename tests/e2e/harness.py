@@ -23,6 +23,22 @@ import tempfile
 import time
 
 
+def _die_with_parent():
+    """Run in each started child: the kernel ends it if this suite is killed outright, when
+    no clean-up of ours can run."""
+    import ctypes
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def _end_on_signals():
+    """SIGTERM and SIGINT (a time-out of the test runner, Ctrl+C) unwind through the clean-up."""
+    def leave(signum, _frame):
+        raise SystemExit(128 + signum)
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        signal.signal(sig, leave)
+
+
 class StepFailed(Exception):
     pass
 
@@ -157,6 +173,7 @@ class Desktop:
         self._atspi = None
         self._popups = None
         atexit.register(self.close)
+        _end_on_signals()
         try:
             self._start_x(size)
             self._start_buses()
@@ -187,7 +204,7 @@ class Desktop:
         log = open(os.path.join(self.root, f"{name}.log"), "ab")
         p = subprocess.Popen(argv, env=env or self._env(), stdin=subprocess.DEVNULL,
                              stdout=kw.pop("stdout", log), stderr=log,
-                             start_new_session=True, **kw)
+                             start_new_session=True, preexec_fn=_die_with_parent, **kw)
         self._started.append((name, p))
         return p
 
@@ -253,7 +270,8 @@ class Desktop:
         log_path = os.path.join(self.root, f"{name}-{len(self._programs)}.log")
         log = open(log_path, "ab")
         p = subprocess.Popen([exe, *args], env=env, stdin=subprocess.DEVNULL, stdout=log,
-                             stderr=log, start_new_session=True, cwd=self.home)
+                             stderr=log, start_new_session=True, cwd=self.home,
+                             preexec_fn=_die_with_parent)
         program = Program(p, log_path, exe)
         self._programs.append(program)
         return program
