@@ -18,7 +18,7 @@ using platform::native::LinuxProcesses;
 
 const std::string tools = FLIPWRIGHT_TOOL_DIR;
 
-TEST(ProcessesTest, MacToolPathsStandForTheStandinsAlsoInsideTheRelaunchCommand) {
+TEST(ProcessesTest, MacToolPathsStandForTheStandinsWhichTheShellGetsOnlyAsArguments) {
     const LinuxProcesses processes("/opt/it's here");
     using Resolved = std::pair<std::string, std::vector<std::string>>;
     EXPECT_EQ(
@@ -26,14 +26,22 @@ TEST(ProcessesTest, MacToolPathsStandForTheStandinsAlsoInsideTheRelaunchCommand)
         (Resolved{"/opt/it's here/flipwright-xattr", {"-dr", "com.apple.quarantine", "/A b"}}));
     EXPECT_EQ(processes.resolve("/usr/bin/tccutil", {"reset"}).first,
               "/opt/it's here/flipwright-tccutil");
-    const std::string path = "/x/usr/bin/open \"$0\"; /usr/bin/open";
+    // The bundle path stays $0, word for word, tool paths and all; the opener follows as $1.
+    const std::string path = "/x /usr/bin/xattr ;touch PWNED; /usr/bin/open \"$0\"";
     EXPECT_EQ(processes.resolve("/bin/sh", {"-c", "sleep 1; /usr/bin/open \"$0\"", path}),
               (Resolved{"/bin/sh",
-                        {"-c", "sleep 1; '/opt/it'\\''s here/flipwright-open' \"$0\"", path}}));
-    // Only whole words of the command text, and only the shell's.
-    EXPECT_EQ(processes.resolve("/bin/sh", {"-c", "/usr/bin/opener; x/usr/bin/open"}).second[1],
-              "/usr/bin/opener; x/usr/bin/open");
+                        {"-c", "sleep 1; \"$1\" \"$0\"", path, "/opt/it's here/flipwright-open"}}));
+    // Command text the program does not run is left exactly as it is.
+    for (const std::vector<std::string>& other : std::vector<std::vector<std::string>>{
+             {"-c", "/usr/bin/open \"$0\"", "/A.app"},
+             {"-c", "sleep 1; /usr/bin/open \"$0\""},
+             {"-c", "sleep 1; /usr/bin/open \"$0\"", "/A.app", "extra"}}) {
+        EXPECT_EQ(processes.resolve("/bin/sh", other), (Resolved{"/bin/sh", other}));
+    }
     EXPECT_EQ(processes.resolve("/bin/echo", {"-c", "/usr/bin/open"}).second[1], "/usr/bin/open");
+    // Outside every bundle: still there when the running bundle is in the Trash.
+    EXPECT_EQ(LinuxProcesses::defaultToolDirectory(), tools);
+    EXPECT_EQ(LinuxProcesses::defaultToolDirectory().find(".app/"), std::string::npos);
 }
 
 TEST(ProcessesTest, WaitsForTheToolAndReportsOneThatCannotStart) {

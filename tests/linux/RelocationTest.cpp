@@ -112,12 +112,21 @@ TEST_F(RelocationTest, AFailureEndsTheMoveWithItsErrorAndLeavesWhatIsDone) {
 }
 
 TEST_F(RelocationTest, TheRelaunchShellOpensTheBundleAtExactlyThePathGiven) {
-    // Spaces, both quotes, command substitution, backquotes, a separator and a newline.
-    const std::string folder = root + "/My Apps \"v2\" 'new' $(touch pwned) `touch pwned`; x\ny";
+    // Every hostile part at once: spaces, both quotes, command substitution, backquotes,
+    // separators, a newline, a percent sign, a backslash, bytes that are not UTF-8 and the very
+    // tool paths the shell's command names.
+    const std::string folder = root + "/dl /usr/bin/xattr ;touch PWNED; x/My \"v2\" 'new' " +
+                               "$(touch pwned) `touch pwned`; 100% \\e\nf \xff\xfe" +
+                               " /usr/bin/open \"$0\" '/usr/bin/open' x";
     const std::string bundle = folder + "/Flipwright.app";
     const std::string record = root + "/opened";
     makeBundle(bundle, "printf '%s' \"$0\" > '" + record + "'\n");
-    LinuxProcesses real(FLIPWRIGHT_TOOL_DIR);  // no root: the path is the real one
+    // The opener in that folder too, so that neither path the shell gets can become command text.
+    std::filesystem::create_directories(folder + "/tools");
+    std::filesystem::copy_file(LinuxProcesses::defaultToolDirectory() + "/flipwright-open",
+                               folder + "/tools/flipwright-open");
+    chmod((folder + "/tools/flipwright-open").c_str(), 0755);
+    LinuxProcesses real(folder + "/tools");  // no root: the real paths
     platform::Platform services = p.services();
     services.processes = &real;
     platform::install(services);
@@ -125,8 +134,24 @@ TEST_F(RelocationTest, TheRelaunchShellOpensTheBundleAtExactlyThePathGiven) {
     Setup::relaunch(bundle);
     EXPECT_EQ(p.application.terminations, 1);
     EXPECT_EQ(awaitFile(record), bundle + "/Contents/MacOS/Flipwright");
-    EXPECT_FALSE(exists("pwned"));
-    EXPECT_FALSE(exists(folder + "/pwned"));
+    for (const char* planted : {"PWNED", "pwned"}) {
+        EXPECT_FALSE(exists(planted));
+        EXPECT_FALSE(exists(folder + "/" + planted));
+        EXPECT_FALSE(exists(root.path + "/dl /usr/bin/xattr ;touch " + planted));
+    }
+}
+
+TEST_F(RelocationTest, TheMovedCopyRelaunchesAlthoughTheOldBundleIsInTheTrash) {
+    writeFile(root + downloaded + "/Contents/MacOS/Flipwright",
+              "#!/bin/sh\nprintf '%s' \"$0\" > '" + root.path + "/ran'\n", 0755);
+    install(LinuxProcesses::defaultToolDirectory());
+    std::filesystem::create_directories(root + "/Applications");
+
+    ASSERT_EQ(std::get<std::string>(move()), "/Applications/Flipwright.app");
+    ASSERT_FALSE(exists(root + downloaded));  // gone before the shell runs
+    Setup::relaunch("/Applications/Flipwright.app");
+    EXPECT_EQ(awaitFile(root + "/ran"),
+              root + "/Applications/Flipwright.app/Contents/MacOS/Flipwright");
 }
 
 }  // namespace
