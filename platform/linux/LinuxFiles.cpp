@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -293,6 +294,25 @@ std::optional<Error> LinuxFiles::createDirectory(const std::string& path,
 bool LinuxFiles::fileExists(const std::string& path) {
     struct stat st {};
     return lstat(real(path).c_str(), &st) == 0;
+}
+
+std::optional<std::string> LinuxFiles::resolvedPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (!realpath(real(path).c_str(), resolved)) return std::nullopt;
+    const std::string answer = resolved;
+    if (root_.empty()) return answer;
+    // Below the root, as the program names paths; a link out of it leads nowhere we know.
+    if (answer == root_) return "/";
+    if (!answer.starts_with(root_ + "/")) return std::nullopt;
+    return answer.substr(root_.size());
+}
+
+bool LinuxFiles::isSameItem(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return lstat(real(withoutTrailingSeparators(a)).c_str(), &first) == 0 &&
+           lstat(real(withoutTrailingSeparators(b)).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::optional<Error> LinuxFiles::copyItem(const std::string& from, const std::string& to) {

@@ -19,6 +19,8 @@ class LinuxFiles final : public Files {
     std::optional<Error> createDirectory(const std::string& path,
                                          bool withIntermediateDirectories) override;
     bool fileExists(const std::string& path) override;
+    std::optional<std::string> resolvedPath(const std::string& path) override;
+    bool isSameItem(const std::string& a, const std::string& b) override;
     // Follows the freedesktop.org Trash specification: the home trash for items on the home's
     // file system, the trash at the top of the item's own file system otherwise. Never deletes.
     std::optional<Error> trashItem(const std::string& path) override;

@@ -92,6 +92,61 @@ TEST_F(RelocationTest, ATranslocatedBundleLeavesItsRealLocationInTheTrash) {
     EXPECT_TRUE(exists(root + "/Applications/Flipwright.app/Contents/Info.plist"));
 }
 
+// The bundle is already where the move would put it, reached under another spelling.
+struct SpellingCase {
+    const char* what;
+    const char* home;
+    const char* link;  // made a symbolic link to `target`, when given
+    const char* target;
+    const char* bundle;  // as the running program sees it: links resolved
+    const char* destination;
+};
+
+TEST(RelocationSpellingTest, TheSourceUnderAnotherSpellingIsInApplicationsAndNeverTrashed) {
+    const SpellingCase cases[] = {
+        {"home through a link", "/home/tester", "/home/tester", "/data/tester",
+         "/data/tester/Applications/Flipwright.app", "/home/tester/Applications/Flipwright.app"},
+        {"Applications a link to the source's folder", "/home/tester", "/Applications",
+         "/home/tester/Downloads", "/home/tester/Downloads/Flipwright.app",
+         "/Applications/Flipwright.app"},
+        {"dot-dot in the home", "/home/tester/Downloads/..", nullptr, nullptr,
+         "/home/tester/Applications/Flipwright.app",
+         "/home/tester/Downloads/../Applications/Flipwright.app"},
+    };
+    for (const SpellingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempRoot root;
+        std::filesystem::create_directories(root + "/home/tester/Downloads");
+        if (c.link) {
+            std::filesystem::create_directories(root + c.target);
+            std::filesystem::remove_all(root + c.link);
+            std::filesystem::create_directory_symlink(root + c.target, root + c.link);
+        }
+        makeBundle(root + c.bundle, "exit 0\n");
+        setxattr((root + c.bundle + "/Contents/Info.plist").c_str(), quarantine, "q", 1, 0);
+        platform::standin::StandinPlatform p;
+        p.bundle.path = c.bundle;
+        LinuxFiles files(root.path, c.home);
+        LinuxProcesses processes(FLIPWRIGHT_TOOL_DIR, {{"FLIPWRIGHT_ROOT", root.path}});
+        platform::Platform services = p.services();
+        services.files = &files;
+        services.processes = &processes;
+        platform::install(services);
+
+        EXPECT_TRUE(Setup::isInApplications());
+        const auto result = Setup::moveToApplications();
+        if (const auto* error = std::get_if<platform::Error>(&result)) {
+            ADD_FAILURE() << error->description;
+            continue;
+        }
+        EXPECT_EQ(std::get<std::string>(result), c.destination);
+        EXPECT_EQ(readFile(root + c.bundle + "/Contents/MacOS/Flipwright"), "#!/bin/sh\nexit 0\n");
+        EXPECT_EQ(attribute(root + c.bundle + "/Contents/Info.plist", quarantine), std::nullopt);
+        EXPECT_FALSE(exists(files.real(files.homeTrash())));  // nothing was trashed
+        Setup::resetDefaultsForTesting();
+    }
+}
+
 TEST_F(RelocationTest, AFailureEndsTheMoveWithItsErrorAndLeavesWhatIsDone) {
     // The quarantine tool cannot start: the copy stays, the source too.
     std::filesystem::create_directories(root + "/no-tools");
