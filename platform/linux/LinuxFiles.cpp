@@ -159,6 +159,27 @@ int copyTree(const std::string& from, const std::string& to) {
     return 0;
 }
 
+// Removes a tree this process made, opening read-only folders first; links are not followed.
+void removeTree(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+        chmod(path.c_str(), 0700);
+        std::vector<std::string> names;
+        if (std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(path.c_str()), closedir); folder) {
+            while (const dirent* entry = readdir(folder.get())) {
+                const std::string name = entry->d_name;
+                if (name != "." && name != "..") names.push_back(name);
+            }
+        }
+        for (const std::string& name : names)
+            removeTree(path + "/" + name);
+        rmdir(path.c_str());
+    } else {
+        unlink(path.c_str());
+    }
+}
+
 // --- Trash ---
 
 std::string percentEncoded(const std::string& path) {
@@ -320,10 +341,23 @@ std::optional<Error> LinuxFiles::copyItem(const std::string& from, const std::st
     struct stat st {};
     if (lstat(real(from).c_str(), &st) != 0)
         return failure(quoted(from) + " couldn't be copied", errno);
-    if (lstat(real(to).c_str(), &st) == 0) {
-        return Error{what + ". An item named " + quoted(to) + " already exists in this location."};
+    const Error alreadyThere{what + ". An item named " + quoted(to) +
+                             " already exists in this location."};
+    if (lstat(real(to).c_str(), &st) == 0) return alreadyThere;
+    // Made whole in a hidden folder beside the destination, then renamed into place, so that the
+    // destination never holds half a bundle, not even when the copy is killed.
+    const std::string target = real(withoutTrailingSeparators(to));
+    std::string partial = parentOf(target) + "/." + nameOf(target) + ".partial-XXXXXX";
+    if (!mkdtemp(partial.data())) return failure(what, errno);
+    const std::string whole = partial + "/" + nameOf(target);
+    int error = copyTree(real(from), whole);
+    if (!error &&
+        renameat2(AT_FDCWD, whole.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        error = errno;
     }
-    if (const int error = copyTree(real(from), real(to))) return failure(what, error);
+    removeTree(partial);  // empty after the rename; what a failed copy made otherwise
+    if (error == EEXIST) return alreadyThere;
+    if (error) return failure(what, error);
     return std::nullopt;
 }
 

@@ -77,6 +77,35 @@ TEST_F(FilesTest, CopyNeverWritesOverAnExistingItemOrFromAMissingOne) {
               "“Gone.app” couldn't be copied. No such file or directory.");
 }
 
+TEST_F(FilesTest, ACopyThatFailsMidwayLeavesNothingUnderAnyName) {
+    const std::string source = root + "/Downloads/Flipwright.app";
+    makeBundle(source, "exit 0\n");
+    writeFile(source + "/Contents/Resources/A", "copied before the failure");
+    std::filesystem::create_directory(root + "/Applications");
+    // A pipe belongs in no bundle; a file we cannot read stops the copy too (root reads all).
+    ASSERT_EQ(mkfifo((source + "/Contents/Resources/B pipe").c_str(), 0600), 0);
+    std::string expected = "Operation not supported.";
+    if (geteuid() != 0) {
+        std::filesystem::remove(source + "/Contents/Resources/B pipe");
+        writeFile(source + "/Contents/Resources/B secret", "x", 0000);
+        expected = "Permission denied.";
+    }
+    const auto error = files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->description.ends_with(expected)) << error->description;
+    EXPECT_TRUE(std::filesystem::is_empty(root + "/Applications"));
+
+    // Whole, it arrives under the final name and nothing else stays beside it.
+    std::filesystem::remove_all(source + "/Contents/Resources");
+    ASSERT_EQ(files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app"),
+              std::nullopt);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/Applications"))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"Flipwright.app"});
+    EXPECT_EQ(modeOf(root + "/Applications/Flipwright.app"), modeOf(source));
+}
+
 TEST_F(FilesTest, TrashFollowsTheTrashSpecificationAndNeverReplacesAnEarlierItem) {
     // No ~/.local/share yet: the Trash folders are created, nothing lands in the working
     // directory's "files" (where Qt 6.4's moveToTrash puts it in this case).
