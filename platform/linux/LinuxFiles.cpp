@@ -216,14 +216,16 @@ std::string candidateName(const std::string& name, int attempt) {
     return stem + " " + std::to_string(attempt) + extension;
 }
 
+// A real folder (not a link) of this user's that nobody else may write to, so that nobody else
+// can swap or plant what is in it.
 bool isOwnPrivateFolder(const std::string& path) {
     struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid();
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The trash at the top of the file system that holds `real`: $topdir/.Trash/$uid when the
-// administrator made a shared sticky .Trash, else $topdir/.Trash-$uid.
-std::pair<std::string, std::string> topTrash(const std::string& real) {
+// The top of the file system that holds `real`.
+std::string topOf(const std::string& real) {
     struct stat item {};
     lstat(real.c_str(), &item);
     std::string top = parentOf(real);
@@ -232,14 +234,7 @@ std::pair<std::string, std::string> topTrash(const std::string& real) {
         if (stat(up.c_str(), &st) != 0 || st.st_dev != item.st_dev) break;
         top = up;
     }
-    const std::string uid = std::to_string(getuid());
-    const std::string shared = (top == "/" ? "" : top) + "/.Trash";
-    struct stat st {};
-    if (lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
-        const std::string own = shared + "/" + uid;
-        if (mkdir(own.c_str(), 0700) == 0 || isOwnPrivateFolder(own)) return {own, top};
-    }
-    return {(top == "/" ? "" : top) + "/.Trash-" + uid, top};
+    return top;
 }
 
 int makeTrashFolders(const std::string& trash) {
@@ -361,6 +356,25 @@ std::optional<Error> LinuxFiles::copyItem(const std::string& from, const std::st
     return std::nullopt;
 }
 
+std::optional<std::string> LinuxFiles::topTrashFolder(const std::string& top) {
+    const std::string base = top == "/" ? "" : withoutTrailingSeparators(top);
+    const std::string uid = std::to_string(getuid());
+    // The administrator's shared .Trash counts only as a real folder with the sticky bit, which
+    // keeps each user's subfolder theirs.
+    const std::string shared = base + "/.Trash";
+    struct stat st {};
+    if (lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        const std::string own = shared + "/" + uid;
+        (void)mkdir(own.c_str(), 0700);
+        if (isOwnPrivateFolder(own)) return own;
+    }
+    // Else this user's own .Trash-$uid; one that another user made or planted is never used.
+    const std::string own = base + "/.Trash-" + uid;
+    (void)mkdir(own.c_str(), 0700);
+    if (isOwnPrivateFolder(own)) return own;
+    return std::nullopt;
+}
+
 std::optional<Error> LinuxFiles::trashItem(const std::string& path) {
     const std::string item = real(withoutTrailingSeparators(path));
     struct stat st {};
@@ -373,10 +387,11 @@ std::optional<Error> LinuxFiles::trashItem(const std::string& path) {
     }
     if (error == EXDEV) {
         // Another file system: its own trash, with the path recorded relative to its top.
-        const auto [trash, top] = topTrash(item);
-        error = makeTrashFolders(trash);
+        const std::string top = topOf(item);
+        const std::optional<std::string> trash = topTrashFolder(top);
+        error = trash ? makeTrashFolders(*trash) : EACCES;
         if (!error)
-            error = moveIntoTrash(trash, item, item.substr(top == "/" ? 1 : top.size() + 1));
+            error = moveIntoTrash(*trash, item, item.substr(top == "/" ? 1 : top.size() + 1));
     }
     if (error) return failure(quoted(path) + " couldn't be moved to the Trash", error);
     return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 
 #include "linux/TempRoot.h"
 #include "platform/linux/LinuxFiles.h"
@@ -135,6 +136,83 @@ TEST_F(FilesTest, TrashFollowsTheTrashSpecificationAndNeverReplacesAnEarlierItem
         << record;
     EXPECT_TRUE(info("Flip wright% 2.app").find("/Downloads/Flip%20wright%25.app\n") !=
                 std::string::npos);
+}
+
+// What stands at the top of another file system, and which trash folder an item there may use.
+struct TopTrashCase {
+    const char* what;
+    std::function<void(const std::string& top, const std::string& elsewhere)> plant;
+    const char* expected;  // relative to the top; nullptr: none may be used
+    bool needsRoot = false;
+};
+
+TEST(TopTrashTest, OnlyAFolderOfTheUsersOwnThatNobodyElseControlsIsUsed) {
+    const std::string uid = std::to_string(getuid());
+    const auto folder = [](const std::string& path, mode_t mode) {
+        std::filesystem::create_directories(path);
+        chmod(path.c_str(), mode);
+    };
+    const auto link = [](const std::string& target, const std::string& path) {
+        std::filesystem::create_directory_symlink(target, path);
+    };
+    const std::string own = "/.Trash-" + uid, shared = "/.Trash/" + uid;
+    const TopTrashCase cases[] = {
+        {"nothing there yet", [](auto&, auto&) {}, own.c_str()},
+        {"a shared sticky .Trash", [&](auto& top, auto&) { folder(top + "/.Trash", 01777); },
+         shared.c_str()},
+        {"a .Trash without the sticky bit",
+         [&](auto& top, auto&) { folder(top + "/.Trash", 0777); }, own.c_str()},
+        {"a .Trash that is a link to a sticky folder",
+         [&](auto& top, auto& elsewhere) {
+             folder(elsewhere, 01777);
+             link(elsewhere, top + "/.Trash");
+         },
+         own.c_str()},
+        {"a planted link as the user's folder in the shared .Trash",
+         [&](auto& top, auto& elsewhere) {
+             folder(top + "/.Trash", 01777);
+             folder(elsewhere, 0700);
+             link(elsewhere, top + "/.Trash/" + uid);
+         },
+         own.c_str()},
+        {"a planted .Trash-$uid link",
+         [&](auto& top, auto& elsewhere) {
+             folder(elsewhere, 0700);
+             link(elsewhere, top + "/.Trash-" + uid);
+         },
+         nullptr},
+        {"a .Trash-$uid that others may write to",
+         [&](auto& top, auto&) { folder(top + "/.Trash-" + uid, 0777); }, nullptr},
+        {"another user's .Trash-$uid",
+         [&](auto& top, auto&) {
+             folder(top + "/.Trash-" + uid, 0700);
+             chown((top + "/.Trash-" + uid).c_str(), 4242, 4242);
+         },
+         nullptr, true},
+        {"another user's folder in the shared .Trash",
+         [&](auto& top, auto&) {
+             folder(top + "/.Trash/" + uid, 0700);
+             chmod((top + "/.Trash").c_str(), 01777);
+             chown((top + "/.Trash/" + uid).c_str(), 4242, 4242);
+         },
+         own.c_str(), true},
+    };
+    for (const TopTrashCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0) continue;  // only root can give a folder away
+        TempRoot root;
+        const std::string top = root + "/top", elsewhere = root + "/elsewhere";
+        std::filesystem::create_directory(top);
+        c.plant(top, elsewhere);
+        const auto trash = LinuxFiles::topTrashFolder(top);
+        EXPECT_EQ(trash, c.expected ? std::optional(top + c.expected) : std::nullopt);
+        if (trash) {
+            struct stat st {};
+            EXPECT_EQ(lstat(trash->c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0700u);
+        }
+        EXPECT_FALSE(exists(elsewhere + "/" + uid));  // nothing made through a planted link
+    }
 }
 
 TEST_F(FilesTest, TrashThatCannotBeMadeLeavesTheItemWhereItWas) {
