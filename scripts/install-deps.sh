@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth trayer fonts-dejavu-core
+    libglib2.0-bin
 )
 
 missing=()
