@@ -27,9 +27,8 @@ class Classifier {
     static constexpr double fingerWindow = 0.5;
     static constexpr int fingerThreshold = 2;
 
-    // `senders` and `registry` may be null: classification then relies on the fallback rules.
-    Classifier(platform::SenderSource* senders, platform::DeviceRegistry* registry,
-               platform::Clock& clock);
+    // `registry` may be null: classification then relies on the fallback rules.
+    Classifier(platform::DeviceRegistry* registry, platform::Clock& clock);
 
     // The device of a scroll-wheel event; also kept as `last()`. The reference stays valid for
     // the life of the classifier.
@@ -49,14 +48,8 @@ class Classifier {
 
   private:
     [[gnu::noinline]] const Device* lookUp(std::uint64_t id);
-    [[gnu::noinline]] std::uint64_t privateSenderID(const platform::Event& event);
 
-    // The private entry points, resolved once per process and copied here so that the event
-    // path tests a member rather than a function-local static.
-    void* (*copyHIDEvent_)(const void*);
-    std::uint64_t (*getSenderID_)(const void*);
-    void (*release_)(const void*);
-    platform::SenderSource* senders_;
+    platform::SenderSource senders_;
     platform::DeviceRegistry* registry_;
     platform::Clock& clock_;
     std::unordered_map<std::uint64_t, Device> devices_;
@@ -91,12 +84,7 @@ inline const Classifier::Device& Classifier::classify(const platform::Event& eve
 }
 
 inline std::optional<std::uint64_t> Classifier::sender(const platform::Event& event) {
-    std::uint64_t id = 0;
-    if (copyHIDEvent_ != nullptr) {
-        id = privateSenderID(event);
-    } else if (senders_ != nullptr) {
-        id = senders_->senderID(event);
-    }
+    const std::uint64_t id = senders_.senderID(event);
     if (id == 0) return std::nullopt;
     return id;
 }

@@ -55,7 +55,7 @@ std::shared_ptr<ScrollTap> ScrollTap::create(const platform::Platform& services)
 ScrollTap::ScrollTap(const platform::Platform& services)
     : services_(services),
       prefs_(Prefs::shared()),
-      classifier_(services.senders, services.registry, *services.clock) {
+      classifier_(services.registry, *services.clock) {
     systemNatural_ = readSystemNatural();
 }
 
