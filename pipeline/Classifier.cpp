@@ -56,6 +56,20 @@ const Classifier::Device Classifier::magicMouseDevice{Source::mouse, "Magic Mous
 Classifier::Classifier(platform::DeviceRegistry* registry, platform::Clock& clock)
     : registry_(registry), clock_(clock), last_(&trackpadDevice) {}
 
+const Classifier::Device& Classifier::classify(const platform::Event& event) {
+    return *decide<false>(event);
+}
+
+const Classifier::Device* Classifier::device(std::uint64_t id) {
+    if (id == recentID_ && recentDevice_ != nullptr) return recentDevice_;
+    const Device* found = lookUp(id);
+    if (found != nullptr) {
+        recentID_ = id;
+        recentDevice_ = found;
+    }
+    return found;
+}
+
 const Classifier::Device* Classifier::lookUp(std::uint64_t id) {
     if (auto cached = devices_.find(id); cached != devices_.end()) return &cached->second;
     if (registry_ == nullptr) return nullptr;

@@ -32,9 +32,12 @@ class Classifier {
 
     // The device of a scroll-wheel event; also kept as `last()`. The reference stays valid for
     // the life of the classifier.
-    // Defined here so that the tap's callback inlines the whole per-event path.
     const Device& classify(const platform::Event& event);
-    std::optional<std::uint64_t> sender(const platform::Event& event);
+    // The same, when it can be told without calling out (a sender seen on the event before,
+    // or a rule that needs neither the registry nor the clock); else null, having changed
+    // nothing, and `classify` gives the answer. Inline, for the tap's callback.
+    const Device* classifyCached(const platform::Event& event) { return decide<true>(event); }
+    std::optional<std::uint64_t> sender(const platform::Event& event) const;
     // From the cache, else from the registry; null when the registry has no such entry.
     const Device* device(std::uint64_t id);
     static Source source(std::string_view serviceClass, std::string_view product);
@@ -47,6 +50,10 @@ class Classifier {
     double fingersAt = 0.0;
 
   private:
+    // The rules, once for both paths: with `cachedOnly`, null where the registry or the clock
+    // would be needed.
+    template <bool cachedOnly>
+    const Device* decide(const platform::Event& event);
     [[gnu::noinline]] const Device* lookUp(std::uint64_t id);
 
     platform::SenderSource senders_;
@@ -55,19 +62,29 @@ class Classifier {
     std::unordered_map<std::uint64_t, Device> devices_;
     const Device* last_;
     // The sender seen last and its cached device: a scroll gesture repeats one sender many
-    // times, so this answers most events without a map lookup.
+    // times, so this answers most events without a map lookup. Set only with a device, and an
+    // id of 0 names no sender, so the id alone tells whether it holds one.
     std::uint64_t recentID_ = 0;
     const Device* recentDevice_ = nullptr;
 };
 
-inline const Classifier::Device& Classifier::classify(const platform::Event& event) {
+template <bool cachedOnly>
+inline const Classifier::Device* Classifier::decide(const platform::Event& event) {
     namespace Field = platform::Field;
     const std::int64_t momentum = event.integerField(Field::momentumPhase);
     const std::int64_t phase = event.integerField(Field::scrollPhase);
     const std::int64_t continuous = event.integerField(Field::isContinuous);
 
     const Device* known = nullptr;
-    if (const std::optional<std::uint64_t> id = sender(event)) known = device(*id);
+    if (const std::uint64_t id = senders_.senderID(event); id != 0) {
+        if (id == recentID_) {
+            known = recentDevice_;
+        } else if constexpr (cachedOnly) {
+            return nullptr;
+        } else {
+            known = device(id);
+        }
+    }
 
     const bool startsScroll = phase == 0 || phase == 1 || phase == 128;
     if (momentum != 0) {
@@ -76,25 +93,19 @@ inline const Classifier::Device& Classifier::classify(const platform::Event& eve
         last_ = known;
     } else if (continuous == 0) {
         last_ = &mouseDevice;
-    } else if (startsScroll && clock_.systemUptime() - fingersAt < fingerWindow) {
+    } else if (startsScroll) {
         // The uptime is read only here, the one rule that needs it.
-        last_ = fingers < fingerThreshold ? &magicMouseDevice : &trackpadDevice;
+        if constexpr (cachedOnly) {
+            return nullptr;
+        } else if (clock_.systemUptime() - fingersAt < fingerWindow) {
+            last_ = fingers < fingerThreshold ? &magicMouseDevice : &trackpadDevice;
+        }
     }
-    return *last_;
+    return last_;
 }
 
-inline std::optional<std::uint64_t> Classifier::sender(const platform::Event& event) {
+inline std::optional<std::uint64_t> Classifier::sender(const platform::Event& event) const {
     const std::uint64_t id = senders_.senderID(event);
     if (id == 0) return std::nullopt;
     return id;
-}
-
-inline const Classifier::Device* Classifier::device(std::uint64_t id) {
-    if (id == recentID_ && recentDevice_ != nullptr) return recentDevice_;
-    const Device* found = lookUp(id);
-    if (found != nullptr) {
-        recentID_ = id;
-        recentDevice_ = found;
-    }
-    return found;
 }
