@@ -40,18 +40,16 @@ struct Rig {
 };
 
 inline void flipSixFields(Event& event) {
-    const auto v = event.integerField(Field::deltaAxis1);
-    const auto vf = event.doubleField(Field::fixedPtDeltaAxis1);
-    const auto vp = event.integerField(Field::pointDeltaAxis1);
-    event.setIntegerField(Field::deltaAxis1, -v);
-    event.setDoubleField(Field::fixedPtDeltaAxis1, -vf);
-    event.setIntegerField(Field::pointDeltaAxis1, -vp);
-    const auto h = event.integerField(Field::deltaAxis2);
-    const auto hf = event.doubleField(Field::fixedPtDeltaAxis2);
-    const auto hp = event.integerField(Field::pointDeltaAxis2);
-    event.setIntegerField(Field::deltaAxis2, -h);
-    event.setDoubleField(Field::fixedPtDeltaAxis2, -hf);
-    event.setIntegerField(Field::pointDeltaAxis2, -hp);
+    const auto axis = [&](int delta, int fixed, int point) {
+        const auto d = event.integerField(delta);
+        const auto f = event.doubleField(fixed);
+        const auto p = event.integerField(point);
+        event.setIntegerField(delta, -d);
+        event.setDoubleField(fixed, -f);
+        event.setIntegerField(point, -p);
+    };
+    axis(Field::deltaAxis1, Field::fixedPtDeltaAxis1, Field::pointDeltaAxis1);
+    axis(Field::deltaAxis2, Field::fixedPtDeltaAxis2, Field::pointDeltaAxis2);
 }
 
 struct Case {
@@ -67,12 +65,28 @@ const Case cases[] = {
     {"fallback", [] { return scrollEvent(lineWheel, 3, 2); }},
 };
 
+// A number of events, iterated like a benchmark state.
+struct Count {
+    long n;
+    struct It {
+        long left;
+        long operator*() const { return left; }
+        It& operator++() {
+            --left;
+            return *this;
+        }
+        bool operator!=(const It& o) const { return left != o.left; }
+    };
+    It begin() const { return {n}; }
+    It end() const { return {0}; }
+};
+
 // One loop body for both modes, so the counts describe what the benchmark times.
-template <class Next>
-void drive(const Case& c, Next&& next) {
+template <class Events>
+void drive(const Case& c, Events& events) {
     Event event = c.prototype();
     if (c.name == cases[0].name) {
-        while (next()) {
+        for ([[maybe_unused]] auto _ : events) {
             benchmark::DoNotOptimize(&event);
             flipSixFields(event);
             benchmark::ClobberMemory();
@@ -81,7 +95,7 @@ void drive(const Case& c, Next&& next) {
     }
     Rig rig;
     ScrollTap::tapCallback(nullptr, platform::EventType::scrollWheel, &event, rig.tap);
-    while (next()) {
+    for ([[maybe_unused]] auto _ : events) {
         benchmark::DoNotOptimize(&event);
         ScrollTap::tapCallback(nullptr, platform::EventType::scrollWheel, &event, rig.tap);
         benchmark::ClobberMemory();
@@ -89,10 +103,7 @@ void drive(const Case& c, Next&& next) {
 }
 
 void run(benchmark::State& state, const Case& c) {
-    auto it = state.begin();
-    const auto end = state.end();
-    // The state's own iterator, so the timing is Google Benchmark's as usual.
-    drive(c, [&] { return it != end ? (++it, true) : false; });
+    drive(c, state);
 }
 
 void Baseline_FlipSixFields(benchmark::State& state) {
@@ -112,8 +123,8 @@ int countMode(int argc, char** argv) {
     const long events = argc == 4 ? std::strtol(argv[2], nullptr, 10) : 0;
     for (const Case& c : cases) {
         if (events <= 0 || c.name != argv[3]) continue;
-        long left = events;
-        drive(c, [&] { return left-- > 0; });
+        Count count{events};
+        drive(c, count);
         return 0;
     }
     std::fprintf(stderr, "usage: %s --events N baseline|trackpad|mouse|fallback\n", argv[0]);

@@ -71,33 +71,28 @@ class Classifier {
 template <bool cachedOnly>
 inline const Classifier::Device* Classifier::decide(const platform::Event& event) {
     namespace Field = platform::Field;
-    const std::int64_t momentum = event.integerField(Field::momentumPhase);
-    const std::int64_t phase = event.integerField(Field::scrollPhase);
-    const std::int64_t continuous = event.integerField(Field::isContinuous);
-
-    const Device* known = nullptr;
+    // Coasting keeps the classification of the gesture that started it, yet the sender is still
+    // looked up, so that the cache fills.
+    const bool coasting = event.integerField(Field::momentumPhase) != 0;
     if (const std::uint64_t id = senders_.senderID(event); id != 0) {
-        if (id == recentID_) {
-            known = recentDevice_;
-        } else if constexpr (cachedOnly) {
-            return nullptr;
-        } else {
+        const Device* known = recentDevice_;
+        if (id != recentID_) {
+            if constexpr (cachedOnly) return nullptr;
             known = device(id);
         }
+        if (known != nullptr) {
+            if (!coasting) last_ = known;
+            return last_;
+        }
     }
-
-    const bool startsScroll = phase == 0 || phase == 1 || phase == 128;
-    if (momentum != 0) {
-        // Coasting keeps the classification of the gesture that started it.
-    } else if (known != nullptr) {
-        last_ = known;
-    } else if (continuous == 0) {
-        last_ = &mouseDevice;
-    } else if (startsScroll) {
+    // The remaining fields are read only by the rules that need them.
+    if (coasting) return last_;
+    if (event.integerField(Field::isContinuous) == 0) return last_ = &mouseDevice;
+    const std::int64_t phase = event.integerField(Field::scrollPhase);
+    if (phase == 0 || phase == 1 || phase == 128) {
         // The uptime is read only here, the one rule that needs it.
-        if constexpr (cachedOnly) {
-            return nullptr;
-        } else if (clock_.systemUptime() - fingersAt < fingerWindow) {
+        if constexpr (cachedOnly) return nullptr;
+        if (clock_.systemUptime() - fingersAt < fingerWindow) {
             last_ = fingers < fingerThreshold ? &magicMouseDevice : &trackpadDevice;
         }
     }

@@ -137,8 +137,10 @@ Event* ScrollTap::tapCallback(platform::TapProxy, std::uint32_t type, Event* eve
     auto* self = static_cast<ScrollTap*>(userInfo);
     if (self == nullptr) [[unlikely]]
         return event;
-    if (type != EventType::scrollWheel || event == nullptr) [[unlikely]]
+    if (type != EventType::scrollWheel) [[unlikely]]
         return self->handleOther(type, event);
+    if (event == nullptr) [[unlikely]]
+        return event;
     const Classifier::Device* device = self->classifier_.classifyCached(*event);
     if (device == nullptr) [[unlikely]]
         return self->scrollWithLookUps(*event);
