@@ -30,7 +30,6 @@ ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
 Platform ProgramPlatform::services() {
     Platform p;
     p.eventTap = &session.eventTap;
-    p.senders = &session.senders;
     p.registry = &session.registry;
     p.accessibility = &session.accessibility;
     p.globalPreferences = &session.globalPreferences;

@@ -52,16 +52,6 @@ class StandinEventTap final : public EventTapService {
     std::vector<TapPort*> ports_;
 };
 
-// Senders as the event's low-level input event names them.
-class StandinSenders final : public SenderSource {
-  public:
-    std::uint64_t senderID(const Event& event) override {
-        ++lookups;
-        return event.hasHIDEvent ? event.senderID : 0;
-    }
-    int lookups = 0;
-};
-
 // The I/O registry: entries with a class name, properties and an optional parent.
 class StandinRegistry final : public DeviceRegistry {
   public:
