@@ -8,7 +8,8 @@ std::optional<int> MacEventTap::touchesMatching(const Event& event, std::uint32_
     if (event.ref() == nullptr) return std::nullopt;
     @autoreleasepool {
         NSEvent* converted = [NSEvent eventWithCGEvent:event.ref()];
-        if (converted == nil) return std::nullopt;
+        // Asking any other kind of event for its touches raises an exception.
+        if (converted == nil || converted.type != NSEventTypeGesture) return std::nullopt;
         NSSet<NSTouch*>* touches =
             [converted touchesMatchingPhase:static_cast<NSTouchPhase>(phaseMask) inView:nil];
         return static_cast<int>(touches.count);

@@ -137,7 +137,9 @@ extern "C" NSString* const NSWorkspaceDidTerminateApplicationNotification;
 
 // "NSEvent", "NSTouch.Phase", "NSScreen"
 typedef NSUInteger NSTouchPhase;
+enum NSEventType : NSUInteger { NSEventTypeGesture = 29 };
 @interface NSEvent : NSObject
+@property(readonly) NSEventType type;
 + (NSEvent*)eventWithCGEvent:(CGEventRef)cgEvent;
 - (NSSet<NSTouch*>*)touchesMatchingPhase:(NSTouchPhase)phase inView:(NSView*)view;
 @property(class, readonly) NSPoint mouseLocation;
