@@ -11,6 +11,9 @@
 // and nothing else. Gestures go through `EventTapService::touchesMatching(const Event&, mask)`, and
 // the sender through `SenderSource` (platform/Services.h), so neither needs more members here.
 //
+// A Mac build may ask for the plain struct with FLIPWRIGHT_STANDIN_EVENTS, to run the core tests
+// on the stand-ins there.
+//
 // Linux and every test build: the plain struct below, with the fields in arrays and the sender
 // and touches carried as data that the stand-ins read and tests set directly.
 //
@@ -27,7 +30,7 @@
 #include <array>
 #include <cstdint>
 
-#if defined(__APPLE__)
+#if defined(__APPLE__) && !defined(FLIPWRIGHT_STANDIN_EVENTS)
 #include "platform/macos/MacEvent.h"
 #endif
 
@@ -64,7 +67,7 @@ inline constexpr std::uint32_t cancelled = 16;
 inline constexpr std::uint32_t touching = began | moved | stationary;
 }  // namespace TouchPhase
 
-#if defined(__APPLE__)
+#if defined(__APPLE__) && !defined(FLIPWRIGHT_STANDIN_EVENTS)
 using Event = macos::MacEvent;
 #else
 // A session event. Field reads and writes are plain array accesses so that the tap callback

@@ -16,7 +16,7 @@
 #include "platform/Observable.h"
 #include "platform/Value.h"
 
-#if defined(__APPLE__)
+#if defined(__APPLE__) && !defined(FLIPWRIGHT_STANDIN_EVENTS)
 #include "platform/macos/MacSenderSource.h"
 #else
 #include "platform/standin/StandinSenders.h"
@@ -60,7 +60,7 @@ class EventTapService {
 // functions (CGEventCopyIOHIDEvent, IOHIDEventGetSenderID), looked up by name once per process
 // with dlsym(RTLD_DEFAULT, ...), releases the copied low-level event, and answers 0 when either
 // function is missing.
-#if defined(__APPLE__)
+#if defined(__APPLE__) && !defined(FLIPWRIGHT_STANDIN_EVENTS)
 using SenderSource = macos::MacSenderSource;
 #else
 using SenderSource = standin::StandinSenders;

@@ -10,6 +10,8 @@ jobs=$(nproc)
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+# Every macOS source, syntax-only against our declarations of the system interfaces.
+bash scripts/check-macos.sh
 
 if [[ "${FLIPWRIGHT_QUICK:-0}" != 1 ]]; then
     cmake --preset asan >/dev/null
