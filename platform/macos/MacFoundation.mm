@@ -1,4 +1,6 @@
 #include <sys/stat.h>
+#include <climits>
+#include <cstdlib>
 
 #include "platform/macos/CFHelpers.h"
 #include "platform/macos/MacCocoaServices.h"
@@ -93,6 +95,25 @@ bool MacFiles::fileExists(const std::string& path) {
     // Not the file manager's test, which follows a link and misses a dangling one.
     struct stat info {};
     return lstat(path.c_str(), &info) == 0;
+}
+
+std::optional<std::string> MacFiles::resolvedPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved)) return std::nullopt;
+    return std::string(resolved);
+}
+
+bool MacFiles::isSameItem(const std::string& a, const std::string& b) {
+    // A trailing separator would make lstat follow a final link.
+    const auto bare = [](std::string p) {
+        while (p.size() > 1 && p.back() == '/')
+            p.pop_back();
+        return p;
+    };
+    struct stat first {
+    }, second{};
+    return lstat(bare(a).c_str(), &first) == 0 && lstat(bare(b).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::optional<Error> MacFiles::trashItem(const std::string& path) {
