@@ -6,6 +6,7 @@
 
 #include "linux/TempRoot.h"
 #include "platform/linux/AccessibilityStore.h"
+#include "platform/linux/BundleExecutable.h"
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/linux/LinuxTranslocation.h"
 #include "platform/linux/SystemLog.h"
@@ -128,6 +129,30 @@ TEST(StandinToolsTest, OpenStartsTheExecutableTheBundleNames) {
     EXPECT_EQ(awaitFile(root + "/Applications/Named.app/Contents/MacOS/ran"),
               root + "/Applications/Named.app/Contents/MacOS/Flipwright|unset");
     EXPECT_EQ(awaitFile(root + "/Applications/Single.app/Contents/MacOS/ran"), "single\n");
+}
+
+TEST(StandinToolsTest, TheInfoReaderTakesOnlyTopLevelKeys) {
+    const auto plist = [](const std::string& body) {
+        return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n" + body +
+               "</dict>\n</plist>\n";
+    };
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"<key>CFBundleExecutable</key>\n  <string>Run &amp; go</string>\n", "Run & go"},
+        // A nested dictionary's key of the same name, before the real one and without one.
+        {"<key>Inner</key><dict><key>CFBundleExecutable</key><string>evil</string></dict>"
+         "<key>CFBundleExecutable</key><string>Run</string>",
+         "Run"},
+        {"<key>Inner</key><dict><key>CFBundleExecutable</key><string>evil</string></dict>",
+         std::nullopt},
+        {"<key>List</key><array><dict><key>CFBundleExecutable</key><string>evil</string>"
+         "</dict></array><key>Empty</key><dict/><key>CFBundleExecutable</key><string>Run</string>",
+         "Run"},
+        {"<key>CFBundleExecutable</key><true/>", std::nullopt},
+    };
+    for (const auto& [body, expected] : cases) {
+        EXPECT_EQ(platform::native::plistString(plist(body), "CFBundleExecutable"), expected)
+            << body;
+    }
 }
 
 TEST(TranslocationTest, TheSecurityLookupFailsQuietlyAndTheStandinAnswers) {
