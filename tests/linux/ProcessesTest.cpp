@@ -113,6 +113,22 @@ TEST(StandinToolsTest, PermissionResetForgetsOnlyTheNamedDecision) {
     EXPECT_EQ(store.decision("org.other.App"), std::nullopt);
 }
 
+TEST(StandinToolsTest, ADecisionsFileTooLargeToReadIsNeverReplaced) {
+    TempRoot root;
+    const std::string path = root + "/accessibility";
+    writeFile(path, "org.flipwright.Flipwright allowed\n", 0600);
+    ASSERT_EQ(::truncate(path.c_str(), 100 * 1024 * 1024), 0);
+    AccessibilityStore store(path);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.set("org.other.App", true));
+    EXPECT_FALSE(store.reset(std::nullopt));
+    EXPECT_EQ(store.decision("org.flipwright.Flipwright"), std::nullopt);
+    ::testing::internal::GetCapturedStderr();
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 100 * 1024 * 1024);
+}
+
 TEST(StandinToolsTest, OpenStartsTheExecutableTheBundleNames) {
     TempRoot root;
     LinuxProcesses processes(tools, {{"FLIPWRIGHT_ROOT", root.path}});
