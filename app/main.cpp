@@ -11,6 +11,7 @@
 #include "app/Product.h"
 #include "app/Screenshots.h"
 #include "app/StandinSessionWindow.h"
+#include "app/VisibleWindows.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/qt/ProgramPlatform.h"
 #include "prefs/Prefs.h"
@@ -31,13 +32,6 @@ std::pair<std::string, std::string> valuesOf(const std::vector<std::string>& arg
         if (arguments[i] == flag) return {arguments[i + 1], arguments[i + 2]};
     }
     return {};
-}
-
-bool hasVisibleWindows() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->isWindow() && !(w->windowFlags() & Qt::Popup)) return true;
-    }
-    return false;
 }
 
 }  // namespace

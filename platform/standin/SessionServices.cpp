@@ -41,6 +41,7 @@ namespace utilities {
 RunningApp launch(SessionStore& store, const std::string& bundleIdentifier) {
     std::int64_t pid = 0;
     store.update([&](SessionState& s) {
+        if (s.nextPid > SessionState::lastUtilityPid) return;  // no pid left: none launched
         pid = s.nextPid++;
         s.utilities.push_back({pid, bundleIdentifier});
     });

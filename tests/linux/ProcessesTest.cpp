@@ -6,6 +6,7 @@
 
 #include "linux/TempRoot.h"
 #include "platform/linux/AccessibilityStore.h"
+#include "platform/linux/BundleExecutable.h"
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/linux/LinuxTranslocation.h"
 #include "platform/linux/SystemLog.h"
@@ -120,6 +121,22 @@ TEST(StandinToolsTest, PermissionResetForgetsOnlyTheNamedDecision) {
     EXPECT_EQ(store.decision("org.other.App"), std::nullopt);
 }
 
+TEST(StandinToolsTest, ADecisionsFileTooLargeToReadIsNeverReplaced) {
+    TempRoot root;
+    const std::string path = root + "/accessibility";
+    writeFile(path, "org.flipwright.Flipwright allowed\n", 0600);
+    ASSERT_EQ(::truncate(path.c_str(), 100 * 1024 * 1024), 0);
+    AccessibilityStore store(path);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.set("org.other.App", true));
+    EXPECT_FALSE(store.reset(std::nullopt));
+    EXPECT_EQ(store.decision("org.flipwright.Flipwright"), std::nullopt);
+    ::testing::internal::GetCapturedStderr();
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 100 * 1024 * 1024);
+}
+
 TEST(StandinToolsTest, OpenStartsTheExecutableTheBundleNames) {
     TempRoot root;
     LinuxProcesses processes(tools, {{"FLIPWRIGHT_ROOT", root.path}});
@@ -136,6 +153,30 @@ TEST(StandinToolsTest, OpenStartsTheExecutableTheBundleNames) {
     EXPECT_EQ(awaitFile(root + "/Applications/Named.app/Contents/MacOS/ran"),
               root + "/Applications/Named.app/Contents/MacOS/Flipwright|unset");
     EXPECT_EQ(awaitFile(root + "/Applications/Single.app/Contents/MacOS/ran"), "single\n");
+}
+
+TEST(StandinToolsTest, TheInfoReaderTakesOnlyTopLevelKeys) {
+    const auto plist = [](const std::string& body) {
+        return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n" + body +
+               "</dict>\n</plist>\n";
+    };
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"<key>CFBundleExecutable</key>\n  <string>Run &amp; go</string>\n", "Run & go"},
+        // A nested dictionary's key of the same name, before the real one and without one.
+        {"<key>Inner</key><dict><key>CFBundleExecutable</key><string>evil</string></dict>"
+         "<key>CFBundleExecutable</key><string>Run</string>",
+         "Run"},
+        {"<key>Inner</key><dict><key>CFBundleExecutable</key><string>evil</string></dict>",
+         std::nullopt},
+        {"<key>List</key><array><dict><key>CFBundleExecutable</key><string>evil</string>"
+         "</dict></array><key>Empty</key><dict/><key>CFBundleExecutable</key><string>Run</string>",
+         "Run"},
+        {"<key>CFBundleExecutable</key><true/>", std::nullopt},
+    };
+    for (const auto& [body, expected] : cases) {
+        EXPECT_EQ(platform::native::plistString(plist(body), "CFBundleExecutable"), expected)
+            << body;
+    }
 }
 
 TEST(TranslocationTest, TheSecurityLookupFailsQuietlyAndTheStandinAnswers) {
