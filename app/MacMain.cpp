@@ -9,7 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/MenuBarItem.h"
-#include "app/Product.h"
+#include "platform/Product.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/macos/MacPlatform.h"
 #include "platform/qt/QtServices.h"

@@ -8,7 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/MenuBarItem.h"
-#include "app/Product.h"
+#include "platform/Product.h"
 #include "app/Screenshots.h"
 #include "app/StandinSessionWindow.h"
 #include "app/VisibleWindows.h"

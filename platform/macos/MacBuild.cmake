@@ -37,7 +37,6 @@ add_library(flipwright_ui STATIC
 target_link_libraries(flipwright_ui PUBLIC flipwright_core Qt6::Widgets)
 add_subdirectory(platform/ui)
 
-set(FLIPWRIGHT_BUNDLE_IDENTIFIER "org.flipwright.Flipwright" CACHE STRING "Bundle identifier")
 add_executable(Flipwright MACOSX_BUNDLE app/MacMain.cpp)
 target_link_libraries(Flipwright PRIVATE flipwright_ui flipwright_macos)
 # Our Info.plist: the identifier, the version, and LSUIElement, which keeps the program out of

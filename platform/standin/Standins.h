@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Product.h"
 #include "platform/Services.h"
 
 namespace platform::standin {
@@ -168,7 +169,7 @@ class StandinBundle final : public Bundle {
     std::optional<std::string> infoString(std::string_view key) override;
 
     std::string path = "/Applications/Flipwright.app";
-    std::optional<std::string> identifier = "org.flipwright.Flipwright";
+    std::optional<std::string> identifier = std::string(::bundleIdentifier);
     std::map<std::string, std::string, std::less<>> info{{"CFBundleShortVersionString", "1.0.0"}};
 };
 
