@@ -1,9 +1,14 @@
 #include "app/MenuWidget.h"
 
 #include <QAction>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QTimer>
 
 #include "pipeline/ScrollTap.h"
+#include "platform/ui/Style.h"
 #include "prefs/Prefs.h"
 
 namespace {
@@ -20,12 +25,46 @@ const char* objectNameFor(const MenuItem& item) {
     }
     return "";
 }
+#ifndef Q_OS_MACOS
+// A menu's check mark is a bare tick, not the boxed check box the widget style draws.
+class MenuStyle final : public QProxyStyle {
+  public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_IndicatorCheckBox || !qobject_cast<const QMenu*>(widget)) {
+            return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+        if (!(option->state & State_On)) return;
+        const QRectF r = QRectF(option->rect).adjusted(2, 2, -2, -2);
+        QPainterPath tick;
+        tick.moveTo(r.left(), r.top() + r.height() * 0.55);
+        tick.lineTo(r.left() + r.width() * 0.38, r.bottom());
+        tick.lineTo(r.right(), r.top());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QPalette::ColorRole role =
+            option->state & State_Selected ? QPalette::HighlightedText : QPalette::Text;
+        painter->setPen(
+            QPen(option->palette.color(role), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(tick);
+        painter->restore();
+    }
+};
+#endif
+
 }  // namespace
 
 MenuWidget::MenuWidget(ScrollTap& tap, Prefs& prefs, QWidget* parent)
     : QMenu(parent), view_(tap, prefs) {
     setObjectName("menu");
     setToolTipsVisible(false);
+#ifndef Q_OS_MACOS
+    auto* style = new MenuStyle;
+    style->setParent(this);
+    setStyle(style);
+    setFont(ui::interfaceFont());
+#endif
     tapSubscription_ = tap.subscribe([this] { scheduleEvaluation(); });
     prefsSubscription_ = prefs.subscribe([this] { scheduleEvaluation(); });
     connect(this, &QMenu::aboutToShow, this, &MenuWidget::evaluate);

@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -74,9 +76,12 @@ StandinSessionWindow::StandinSessionWindow(platform::qt::StandinSession& session
     auto* deviceLayout = new QVBoxLayout(deviceBox);
     devices_ = new QComboBox(deviceBox);
     devices_->setObjectName("device");
+    devices_->setAccessibleName("Pointing device");
     for (const standin::StandinDevice& d : standin::allDevices)
         devices_->addItem(text(d.label));
-    deviceLayout->addWidget(devices_);
+    auto* deviceRow = new QFormLayout;
+    deviceRow->addRow("Device:", devices_);
+    deviceLayout->addLayout(deviceRow);
     auto* scrolls = new QHBoxLayout;
     const std::pair<const char*, Direction> directions[] = {{"Scroll up", Direction::up},
                                                             {"Scroll down", Direction::down},
@@ -105,6 +110,7 @@ StandinSessionWindow::StandinSessionWindow(platform::qt::StandinSession& session
     auto* form = new QFormLayout(systemBox);
     natural_ = new QComboBox(systemBox);
     natural_->setObjectName("naturalScrolling");
+    natural_->setAccessibleName("Natural scrolling");
     natural_->addItems({"Not set (reads as natural)", "Natural", "Standard"});
     connect(natural_, &QComboBox::activated, this, [this](int index) {
         session_.setNaturalScrolling(index == 0 ? std::nullopt : std::optional<bool>(index == 1));
@@ -153,35 +159,82 @@ StandinSessionWindow::StandinSessionWindow(platform::qt::StandinSession& session
     form->addRow(prompt_);
     layout->addWidget(systemBox);
 
+    // The tap as the system treats it.
+    auto* tapBox = new QGroupBox("The event tap", this);
+    auto* tapLayout = new QHBoxLayout(tapBox);
+    const std::pair<const char*, std::uint32_t> disables[] = {
+        {"The system disables the tap (timeout)", platform::EventType::tapDisabledByTimeout},
+        {"The system disables the tap (user input)", platform::EventType::tapDisabledByUserInput}};
+    for (const auto& [title, reason] : disables) {
+        QPushButton* b =
+            button(title, tapBox,
+                   reason == platform::EventType::tapDisabledByTimeout ? "disableTapTimeout"
+                                                                       : "disableTapUserInput");
+        connect(b, &QPushButton::clicked, this, [this, what = QString(title), r = reason] {
+            const bool had = session_.eventTap.tapEnabled();
+            session_.disableTap(r);
+            log(what + (had ? "" : "  (no tap installed)") +
+                (session_.eventTap.tapEnabled() ? "; the tap enabled itself again" : ""));
+        });
+        tapLayout->addWidget(b);
+    }
+    tapCreationFails_ = new QCheckBox("Tap creation fails", tapBox);
+    tapCreationFails_->setObjectName("tapCreationFails");
+    tapCreationFails_->setToolTip(
+        "While on, no copy of Flipwright can create its tap, even with access granted.");
+    connect(tapCreationFails_, &QCheckBox::clicked, this, [this](bool on) {
+        session_.setTapCreationFails(on);
+        log(on ? "Tap creation now fails" : "Tap creation works again");
+    });
+    tapLayout->addWidget(tapCreationFails_);
+    tapLayout->addStretch();
+    layout->addWidget(tapBox);
+
     // Conflicting utilities.
     auto* utilityBox = new QGroupBox("Other scroll utilities", this);
     auto* utilityLayout = new QVBoxLayout(utilityBox);
-    auto* start = new QHBoxLayout;
+    auto* start = new QFormLayout;
     utilityId_ = new QComboBox(utilityBox);
     utilityId_->setObjectName("utilityIdentifier");
+    utilityId_->setAccessibleName("Bundle identifier");
     utilityId_->setEditable(true);
+    utilityId_->lineEdit()->setAccessibleName("Bundle identifier");
     for (std::string_view id : ScrollTap::knownConflicts)
         utilityId_->addItem(text(id));
-    start->addWidget(utilityId_, 1);
+    // Identifiers match exactly, letter case included, so entry must not correct the case.
+    utilityId_->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    utilityId_->setInsertPolicy(QComboBox::NoInsert);
+    start->addRow("Bundle identifier:", utilityId_);
+    utilityName_ = new QLineEdit(utilityBox);
+    utilityName_->setObjectName("utilityName");
+    utilityName_->setAccessibleName("Display name");
+    utilityName_->setPlaceholderText("Empty: the utility has no name");
+    start->addRow("Display name:", utilityName_);
+    refuses_ = new QCheckBox("Refuses to quit", utilityBox);
+    refuses_->setObjectName("refusesToQuit");
     QPushButton* launch = button("Start", utilityBox, "startUtility");
-    connect(launch, &QPushButton::clicked, this, [this] {
-        const QString id = utilityId_->currentText().trimmed();
-        if (id.isEmpty()) return;
-        const platform::RunningApp app = session_.launchUtility(id.toStdString());
-        log(QString("Started %1 (pid %2)").arg(id).arg(app.pid));
-    });
-    start->addWidget(launch);
+    auto* startRow = new QHBoxLayout;
+    startRow->addWidget(refuses_);
+    startRow->addStretch();
+    startRow->addWidget(launch);
+    start->addRow(startRow);
+    connect(launch, &QPushButton::clicked, this, [this] { startUtility(); });
+    connect(utilityName_, &QLineEdit::returnPressed, this, [this] { startUtility(); });
     utilityLayout->addLayout(start);
     utilities_ = new QListWidget(utilityBox);
     utilities_->setObjectName("utilities");
+    utilities_->setAccessibleName("Running utilities");
     utilities_->setMaximumHeight(80);
     utilityLayout->addWidget(utilities_);
     QPushButton* quit = button("Quit selected", utilityBox, "quitUtility");
     connect(quit, &QPushButton::clicked, this, [this] {
-        QListWidgetItem* item = utilities_->currentItem();
+        const QListWidgetItem* item = utilities_->currentItem();
         if (item == nullptr) return;
-        session_.quitUtility(item->data(Qt::UserRole).toLongLong());
-        log("Quit " + item->text());
+        // Quitting rebuilds the list, and the item with it: read it first.
+        const std::int64_t pid = item->data(Qt::UserRole).toLongLong();
+        const QString what = item->text();
+        session_.quitUtility(pid);
+        log("Quit " + what);
     });
     utilityLayout->addWidget(quit, 0, Qt::AlignLeft);
     layout->addWidget(utilityBox);
@@ -191,6 +244,7 @@ StandinSessionWindow::StandinSessionWindow(platform::qt::StandinSession& session
     auto* logLayout = new QVBoxLayout(logBox);
     log_ = new QPlainTextEdit(logBox);
     log_->setObjectName("log");
+    log_->setAccessibleName("Event log");
     log_->setReadOnly(true);
     log_->setLineWrapMode(QPlainTextEdit::NoWrap);
     log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -233,6 +287,7 @@ QString StandinSessionWindow::logText() const {
 void StandinSessionWindow::refresh() {
     const standin::SessionState& state = session_.state();
     trusted_->setChecked(session_.trusted());
+    tapCreationFails_->setChecked(state.tapCreationFails);
     natural_->setCurrentIndex(!state.naturalScrolling ? 0 : *state.naturalScrolling ? 1 : 2);
     prompt_->setVisible(state.prompts > promptsSeen_ && !session_.trusted());
     if (state.settingsOpened != settingsSeen_) {
@@ -245,12 +300,28 @@ void StandinSessionWindow::refresh() {
         utilities_->currentItem() ? utilities_->currentItem()->text() : QString();
     utilities_->clear();
     for (const standin::SessionState::Utility& u : state.utilities) {
-        auto* item = new QListWidgetItem(
-            QString("%1 (pid %2)").arg(QString::fromStdString(u.bundleIdentifier)).arg(u.pid),
-            utilities_);
+        const QString what = describe(QString::fromStdString(u.bundleIdentifier),
+                                      QString::fromStdString(u.name.value_or("")), u.refusesToQuit);
+        auto* item = new QListWidgetItem(QString("%1 (pid %2)").arg(what).arg(u.pid), utilities_);
         item->setData(Qt::UserRole, static_cast<qlonglong>(u.pid));
         if (item->text() == selected) utilities_->setCurrentItem(item);
     }
+}
+
+void StandinSessionWindow::startUtility() {
+    const QString id = utilityId_->currentText().trimmed();
+    if (id.isEmpty()) return;
+    const QString name = utilityName_->text().trimmed();
+    const platform::RunningApp app = session_.launchUtility(
+        id.toStdString(), name.isEmpty() ? std::nullopt : std::optional(name.toStdString()),
+        refuses_->isChecked());
+    log(QString("Started %1 (pid %2)").arg(describe(id, name, refuses_->isChecked())).arg(app.pid));
+}
+
+QString StandinSessionWindow::describe(const QString& id, const QString& name, bool refuses) {
+    QString what = name.isEmpty() ? "(no name) " + id : name + " \u2014 " + id;
+    if (refuses) what += ", refuses to quit";
+    return what;
 }
 
 void StandinSessionWindow::log(const QString& line) {

@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class ScrollTap;
@@ -47,6 +48,8 @@ class StandinSessionWindow final : public QWidget {
     void refresh();
     void post(std::uint32_t type, platform::Event event, const QString& what);
     void log(const QString& line);
+    void startUtility();
+    static QString describe(const QString& id, const QString& name, bool refuses);
 
     platform::qt::StandinSession& session_;
     ScrollTap& tap_;
@@ -55,7 +58,10 @@ class StandinSessionWindow final : public QWidget {
     QCheckBox* trusted_;
     QFrame* prompt_;
     QLabel* settingsNotice_;
+    QCheckBox* tapCreationFails_;
     QComboBox* utilityId_;
+    QLineEdit* utilityName_;
+    QCheckBox* refuses_;
     QListWidget* utilities_;
     QPlainTextEdit* log_;
     std::uint64_t promptsSeen_;

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth trayer fonts-dejavu-core
+    xvfb xauth trayer fonts-dejavu-core fonts-inter
     libglib2.0-bin
 )
 

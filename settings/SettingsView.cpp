@@ -116,27 +116,28 @@ void SettingsView::build() {
         auto* title = new ui::Text(q(d.header.title), ui::TextStyle::title);
         title->setStyle(ui::TextStyle::title, QFont::Bold);
         auto* subtitle =
-            new ui::Text(q(d.header.subtitle), ui::TextStyle::body, ui::ColorRole::secondary);
-        subtitle->setWordWrap(true);
+            new ui::Paragraph(q(d.header.subtitle), ui::TextStyle::body, ui::ColorRole::secondary);
+        subtitle->setObjectName("headerSubtitle");
+        subtitle->setBalanced(true);
         vstack(h, 3, {title, subtitle});
         section->addRow(row);
     }
 
     // permission and conflict: the same warning row, each in a section of its own
     const auto warning = [&](const char* name, const SettingsDescription::Warning& w,
-                             const char* buttonName, ui::Text** titleOut) {
+                             const char* buttonName, ui::Paragraph** titleOut) {
         ui::Section* section = form_->addSection();
         section->setObjectName(name);
         auto* row = new QWidget;
         QHBoxLayout* h = ui::hstack(row, 10);
         h->addWidget(new ui::SymbolView(w.symbol, ui::textFont(ui::TextStyle::title2),
                                         ui::ColorRole::orange, row));
-        auto* title = new ui::Text(q(w.title), ui::TextStyle::body);
+        // Application names come from outside: two lines at most, then an ellipsis.
+        auto* title = new ui::Paragraph(q(w.title), ui::TextStyle::body, ui::ColorRole::primary, 2);
         title->setStyle(ui::TextStyle::body, QFont::Bold);
         title->setObjectName(QString(name) + "Title");
         auto* caption =
-            new ui::Text(q(w.caption), ui::TextStyle::caption, ui::ColorRole::secondary);
-        caption->setWordWrap(true);
+            new ui::Paragraph(q(w.caption), ui::TextStyle::caption, ui::ColorRole::secondary);
         caption->setObjectName(QString(name) + "Caption");
         vstack(h, 2, {title, caption});
         auto* button = new ui::PushButton(q(w.button.title), row);
@@ -172,9 +173,10 @@ void SettingsView::build() {
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(3);
         lines->addStretch(1);
-        liveTitle_ = new ui::Text({}, ui::TextStyle::headline);
+        // A device's name is whatever its maker chose: one line, cut with an ellipsis.
+        liveTitle_ = new ui::Paragraph({}, ui::TextStyle::headline, ui::ColorRole::primary, 1);
         liveTitle_->setObjectName("liveTitle");
-        liveDetail_ = new ui::Text({}, ui::TextStyle::callout, ui::ColorRole::secondary);
+        liveDetail_ = new ui::Paragraph({}, ui::TextStyle::callout, ui::ColorRole::secondary, 2);
         liveDetail_->setObjectName("liveDetail");
         lines->addWidget(liveTitle_);
         lines->addWidget(liveDetail_);

@@ -14,6 +14,7 @@ namespace ui {
 class Form;
 class Section;
 class Text;
+class Paragraph;
 class SymbolTile;
 class SymbolView;
 class Toggle;
@@ -65,10 +66,10 @@ class SettingsView : public QWidget {
     ui::Form* form_ = nullptr;
     ui::Section* permission_ = nullptr;
     ui::Section* conflict_ = nullptr;
-    ui::Text* conflictTitle_ = nullptr;
+    ui::Paragraph* conflictTitle_ = nullptr;
     ui::SymbolTile* tile_ = nullptr;
-    ui::Text* liveTitle_ = nullptr;
-    ui::Text* liveDetail_ = nullptr;
+    ui::Paragraph* liveTitle_ = nullptr;
+    ui::Paragraph* liveDetail_ = nullptr;
     QWidget* liveText_ = nullptr;
     ui::SegmentedControl* trackpad_ = nullptr;
     ui::SegmentedControl* mouse_ = nullptr;

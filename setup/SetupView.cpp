@@ -72,10 +72,9 @@ class ChecklistBox : public QWidget {
     }
 };
 
-ui::Text* wrapped(const std::string& text, ui::TextStyle style, ui::ColorRole role) {
-    auto* t = new ui::Text(QString::fromStdString(text), style, role);
-    t->setWordWrap(true);
-    return t;
+// Wraps inside long words too (a bundle path has no spaces), so no text widens the card.
+ui::Paragraph* wrapped(const std::string& text, ui::TextStyle style, ui::ColorRole role) {
+    return new ui::Paragraph(QString::fromStdString(text), style, role);
 }
 
 }  // namespace
@@ -184,8 +183,11 @@ void CardStage::step(double value) {
     if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(card_->graphicsEffect())) {
         effect->setOpacity(clamped(value));
     }
-    setFixedHeight(
-        static_cast<int>(std::lround(fromHeight_ + (toHeight_ - fromHeight_) * clamped(value))));
+    // Never shorter than the card coming in, which is shown whole from the start; a taller old
+    // card's picture is what gets cut as the stage shrinks, while it fades.
+    const int between =
+        static_cast<int>(std::lround(fromHeight_ + (toHeight_ - fromHeight_) * clamped(value)));
+    setFixedHeight(std::max(between, toHeight_));
     update();
 }
 
@@ -230,13 +232,16 @@ SetupView::SetupView(std::shared_ptr<SetupModel> model, std::function<void()> cl
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
     header->addWidget(new setupview::IconView(iconSide), 0, Qt::AlignVCenter);
+    // Title and subtitle stay together, centred as one block beside the icon.
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
+    lines->addStretch(1);
     headerTitle_ = new ui::Text({}, ui::TextStyle::title2);
     headerTitle_->setStyle(ui::TextStyle::title2, QFont::Bold);
     headerSubtitle_ = new ui::Text({}, ui::TextStyle::body, ui::ColorRole::secondary);
     lines->addWidget(headerTitle_);
     lines->addWidget(headerSubtitle_);
+    lines->addStretch(1);
     header->addLayout(lines);
     column->addLayout(header);
     column->setAlignment(header, Qt::AlignLeft);
@@ -323,7 +328,7 @@ QWidget* SetupView::buildCard(const SetupDescription::Card& card) {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(10);
 
-    v->addWidget(new ui::Text(QString::fromStdString(card.title), ui::TextStyle::headline));
+    v->addWidget(setupview::wrapped(card.title, ui::TextStyle::headline, ui::ColorRole::primary));
     v->addWidget(setupview::wrapped(card.body, ui::TextStyle::body, ui::ColorRole::secondary));
     if (card.error) {
         auto* error = setupview::wrapped(*card.error, ui::TextStyle::callout, ui::ColorRole::red);
@@ -340,9 +345,10 @@ QWidget* SetupView::buildCard(const SetupDescription::Card& card) {
         auto* spinner = new ui::Spinner;
         spinner->setObjectName("spinner");
         waiting->addWidget(spinner, 0, Qt::AlignVCenter);
-        auto* text = new ui::Text(QString::fromStdString(*card.waiting), ui::TextStyle::callout,
-                                  ui::ColorRole::secondary);
+        auto* text =
+            setupview::wrapped(*card.waiting, ui::TextStyle::callout, ui::ColorRole::secondary);
         text->setObjectName("waiting");
+        spinner->setAccessibleName(text->text());
         waiting->addWidget(text, 0, Qt::AlignVCenter);
         row->addLayout(waiting);
         row->addStretch(1);

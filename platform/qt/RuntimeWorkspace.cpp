@@ -85,10 +85,7 @@ bool RuntimeWorkspace::terminate(const RunningApp& app) {
     const standin::SessionState& state = session_.state();
     const bool utility = std::any_of(state.utilities.begin(), state.utilities.end(),
                                      [&](const auto& u) { return u.pid == app.pid; });
-    if (utility) {
-        session_.quitUtility(app.pid);
-        return true;
-    }
+    if (utility) return session_.requestUtilityQuit(app.pid);
     return instances_ != nullptr && instances_->send(app.pid, Instances::Request::quit);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/standin/Devices.h"
 
@@ -35,6 +36,7 @@ StandinSession::StandinSession(const std::string& statePath, const std::string& 
       bundleIdentifier_(std::move(bundleIdentifier)),
       state_(store_.load()),
       trusted_(readTrust()) {
+    eventTap.failCreation = state_.tapCreationFails;
     for (const standin::StandinDevice& device : standin::allDevices) {
         standin::addToRegistry(registry, device);
     }
@@ -68,6 +70,7 @@ void StandinSession::reload() {
     if (now == state_ && trusted == trusted_) return;
     state_ = std::move(now);
     trusted_ = trusted;
+    eventTap.failCreation = state_.tapCreationFails;
     distributedCenter.deliver(state_);
     changed.emit();
 }
@@ -83,14 +86,35 @@ void StandinSession::setNaturalScrolling(std::optional<bool> natural) {
     reload();
 }
 
-RunningApp StandinSession::launchUtility(const std::string& bundleIdentifier) {
-    RunningApp app = standin::utilities::launch(store_, bundleIdentifier);
+RunningApp StandinSession::launchUtility(const std::string& bundleIdentifier,
+                                         std::optional<std::string> name, bool refusesToQuit) {
+    RunningApp app =
+        standin::utilities::launch(store_, bundleIdentifier, std::move(name), refusesToQuit);
     reload();
     return app;
 }
 
 void StandinSession::quitUtility(std::int64_t pid) {
     standin::utilities::quit(store_, pid);
+    reload();
+}
+
+bool StandinSession::requestUtilityQuit(std::int64_t pid) {
+    const auto& running = state_.utilities;
+    const auto it =
+        std::find_if(running.begin(), running.end(), [pid](const auto& u) { return u.pid == pid; });
+    if (it == running.end() || it->refusesToQuit) return false;
+    quitUtility(pid);
+    return true;
+}
+
+void StandinSession::disableTap(std::uint32_t reason) {
+    eventTap.disable(reason);
+    changed.emit();
+}
+
+void StandinSession::setTapCreationFails(bool fails) {
+    store_.update([fails](standin::SessionState& s) { s.tapCreationFails = fails; });
     reload();
 }
 

@@ -51,8 +51,18 @@ class StandinSession final : public QObject {
     void setTrusted(bool trusted);
     // Writes the global preference and sends its change notification.
     void setNaturalScrolling(std::optional<bool> natural);
-    RunningApp launchUtility(const std::string& bundleIdentifier);
+    // A utility named `name` (none when absent); one that refuses to quit ignores requests.
+    RunningApp launchUtility(const std::string& bundleIdentifier,
+                             std::optional<std::string> name = std::nullopt,
+                             bool refusesToQuit = false);
+    // The person quits it: always.
     void quitUtility(std::int64_t pid);
+    // Another application asks it to quit: false when no such utility runs or it refuses.
+    bool requestUtilityQuit(std::int64_t pid);
+    // The system disables this copy's tap, with the reason as its event type.
+    void disableTap(std::uint32_t reason);
+    // While set, no copy can create its tap, granted or not.
+    void setTapCreationFails(bool fails);
     void openAccessibilitySettings();
     void setWindowOpen(bool open);
 

@@ -38,14 +38,15 @@ void SessionNotificationCenter::deliver(const SessionState& state) {
 
 namespace utilities {
 
-RunningApp launch(SessionStore& store, const std::string& bundleIdentifier) {
+RunningApp launch(SessionStore& store, const std::string& bundleIdentifier,
+                  std::optional<std::string> name, bool refusesToQuit) {
     std::int64_t pid = 0;
     store.update([&](SessionState& s) {
         if (s.nextPid > SessionState::lastUtilityPid) return;  // no pid left: none launched
         pid = s.nextPid++;
-        s.utilities.push_back({pid, bundleIdentifier});
+        s.utilities.push_back({pid, bundleIdentifier, name, refusesToQuit});
     });
-    return RunningApp{pid, bundleIdentifier, bundleIdentifier, std::nullopt};
+    return RunningApp{pid, bundleIdentifier, name, std::nullopt};
 }
 
 bool quit(SessionStore& store, std::int64_t pid) {
@@ -59,7 +60,7 @@ bool quit(SessionStore& store, std::int64_t pid) {
 std::vector<RunningApp> running(const SessionState& state) {
     std::vector<RunningApp> apps;
     for (const SessionState::Utility& u : state.utilities) {
-        apps.push_back(RunningApp{u.pid, u.bundleIdentifier, u.bundleIdentifier, std::nullopt});
+        apps.push_back(RunningApp{u.pid, u.bundleIdentifier, u.name, std::nullopt});
     }
     return apps;
 }

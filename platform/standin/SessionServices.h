@@ -47,7 +47,9 @@ class SessionNotificationCenter final : public NotificationCenter {
 
 // The conflicting utilities a person starts and quits in the stand-in session.
 namespace utilities {
-RunningApp launch(SessionStore& store, const std::string& bundleIdentifier);
+// A utility with `name` as its display name (none when absent).
+RunningApp launch(SessionStore& store, const std::string& bundleIdentifier,
+                  std::optional<std::string> name = std::nullopt, bool refusesToQuit = false);
 // False when no such utility runs.
 bool quit(SessionStore& store, std::int64_t pid);
 std::vector<RunningApp> running(const SessionState& state);

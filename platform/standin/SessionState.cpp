@@ -79,6 +79,8 @@ SessionState SessionState::parse(std::string_view text) {
         const std::string_view value = line.substr(equals + 1);
         if (key == "windowOpen") {
             state.windowOpen = value == "1";
+        } else if (key == "tapCreationFails") {
+            state.tapCreationFails = value == "1";
         } else if (key == "naturalScrolling") {
             if (value == "1" || value == "0") state.naturalScrolling = value == "1";
         } else if (key == "nextPid") {
@@ -93,7 +95,18 @@ SessionState SessionState::parse(std::string_view text) {
             const auto n = number<std::int64_t>(pid);
             if (n && *n >= firstUtilityPid && *n <= lastUtilityPid && !id.empty() &&
                 listed.insert(*n).second) {
-                state.utilities.push_back({*n, std::string(id)});
+                state.utilities.push_back({*n, std::string(id), {}, false});
+            }
+        } else if (key == "utilityName" || key == "utilityRefuses") {
+            // Details of a utility listed above.
+            const auto [pid, name] = words(value);
+            const auto n = number<std::int64_t>(pid);
+            for (Utility& u : state.utilities) {
+                if (!n || u.pid != *n) continue;
+                if (key == "utilityName")
+                    u.name = std::string(name);
+                else
+                    u.refusesToQuit = true;
             }
         } else if (key == "posted") {
             const auto [name, count] = words(value);
@@ -111,6 +124,7 @@ std::string SessionState::serialize() const {
     std::ostringstream out;
     out << "# Stand-in session of Flipwright: the state macOS would keep for this user.\n";
     out << "windowOpen=" << (windowOpen ? 1 : 0) << '\n';
+    out << "tapCreationFails=" << (tapCreationFails ? 1 : 0) << '\n';
     out << "naturalScrolling=" << (naturalScrolling ? (*naturalScrolling ? "1" : "0") : "absent")
         << '\n';
     out << "nextPid=" << nextPid << '\n';
@@ -120,6 +134,9 @@ std::string SessionState::serialize() const {
         // Identifiers come from a person typing them; a line break would split the record.
         if (u.bundleIdentifier.find('\n') != std::string::npos) continue;
         out << "utility=" << u.pid << ' ' << u.bundleIdentifier << '\n';
+        if (u.name && u.name->find('\n') == std::string::npos)
+            out << "utilityName=" << u.pid << ' ' << *u.name << '\n';
+        if (u.refusesToQuit) out << "utilityRefuses=" << u.pid << " 1\n";
     }
     for (const auto& [name, count] : posted)
         out << "posted=" << name << ' ' << count << '\n';

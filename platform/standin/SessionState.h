@@ -20,6 +20,8 @@ struct SessionState {
     struct Utility {
         std::int64_t pid = 0;
         std::string bundleIdentifier;
+        std::optional<std::string> name;  // the display name; some applications have none
+        bool refusesToQuit = false;       // ignores polite quit requests
         bool operator==(const Utility&) const = default;
     };
 
@@ -34,6 +36,9 @@ struct SessionState {
     std::uint64_t prompts = 0;         // Accessibility prompts asked for so far
     std::uint64_t settingsOpened = 0;  // times the Accessibility settings were opened
     bool windowOpen = false;           // a session window is open: a copy started now opens one too
+    // The system refuses to create event taps although access is granted; every copy, the one a
+    // relaunch brings included, sees it until a person turns it off.
+    bool tapCreationFails = false;
     std::map<std::string, std::uint64_t, std::less<>> posted;  // notification name -> count
 
     // Lines the session never understood are dropped, and so are repeated utility records; a

@@ -94,7 +94,22 @@ void Section::addRow(QWidget* row) {
 Form::Form(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The area's own scroller stays hidden but still takes the wheel; the overlay mirrors it.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
+    overlay_ = new QScrollBar(Qt::Vertical, this);
+    overlay_->setObjectName("overlayScroller");
+    overlay_->hide();
+    QScrollBar* inner = verticalScrollBar();
+    connect(inner, &QScrollBar::rangeChanged, overlay_, [this](int min, int max) {
+        overlay_->setRange(min, max);
+        overlay_->setPageStep(verticalScrollBar()->pageStep());
+        overlay_->setSingleStep(verticalScrollBar()->singleStep());
+        overlay_->setVisible(max > min);
+        placeOverlay();
+    });
+    connect(inner, &QScrollBar::valueChanged, overlay_, &QScrollBar::setValue);
+    connect(overlay_, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
     content_ = new QWidget;
     sections_ = new QVBoxLayout(content_);
     sections_->setContentsMargins(formMargin, formMarginV, formMargin, formMarginV);
@@ -115,6 +130,18 @@ void Form::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ApplicationPaletteChange) restyle();
 }
 
+void Form::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    placeOverlay();
+}
+
+void Form::placeOverlay() {
+    const QRect v = viewport()->geometry();
+    const int width = 9;
+    overlay_->setGeometry(v.right() + 1 - width, v.top(), width, v.height());
+    overlay_->raise();
+}
+
 void Form::restyle() {
     QPalette p = palette();
     p.setColor(QPalette::Window, formBackground(QGuiApplication::palette()));
@@ -123,7 +150,7 @@ void Form::restyle() {
     content_->setAutoFillBackground(false);
     // A slim scroller on the window background, as grouped forms have, not a full trough.
     const QColor handle = color(ColorRole::tertiary, QGuiApplication::palette());
-    verticalScrollBar()->setStyleSheet(
+    overlay_->setStyleSheet(
         QStringLiteral("QScrollBar:vertical { background: transparent; width: 9px; margin: 2px; }"
                        "QScrollBar::handle:vertical { background: %1; border-radius: 2px;"
                        " min-height: 24px; }"

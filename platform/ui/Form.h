@@ -8,6 +8,7 @@
 
 class QVBoxLayout;
 class QHBoxLayout;
+class QScrollBar;
 
 // A grouped form: sections stacked top to bottom, each a rounded box of rows with an optional
 // title above it and note below it.
@@ -45,19 +46,26 @@ class Section : public QWidget {
     QVBoxLayout* clearRows_ = nullptr;
 };
 
-// The whole form; it scrolls when its sections are taller than the window.
+// The whole form; it scrolls when its sections are taller than the window. Its scroller lies
+// over the content, as the system's overlay scrollers do, so it takes no width from the rows and
+// nothing moves sideways when it comes or goes.
 class Form : public QScrollArea {
   public:
     explicit Form(QWidget* parent = nullptr);
     Section* addSection(const QString& title = {}, const QString& note = {}, bool clear = false);
+    QScrollBar* overlayScrollBar() const { return overlay_; }
+    QWidget* content() const { return content_; }
 
   protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void restyle();
+    void placeOverlay();
     QWidget* content_;
     QVBoxLayout* sections_;
+    QScrollBar* overlay_;
 };
 
 // A horizontal row: items vertically centred, `spacing` points apart.

@@ -1,5 +1,6 @@
 #include "platform/ui/Style.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 namespace ui {
@@ -31,12 +32,21 @@ QColor withAlpha(QColor c, qreal alpha) {
 
 }  // namespace
 
+QFont interfaceFont() {
+    QFont f = QGuiApplication::font();
+#ifndef Q_OS_MACOS
+    static const bool hasInter = QFontDatabase::families().contains(QStringLiteral("Inter"));
+    if (hasInter) f.setFamilies({QStringLiteral("Inter")});
+#endif
+    return f;
+}
+
 QFont textFont(TextStyle style) {
     return textFont(style, style == TextStyle::headline ? QFont::DemiBold : QFont::Normal);
 }
 
 QFont textFont(TextStyle style, QFont::Weight weight) {
-    QFont f = QGuiApplication::font();
+    QFont f = interfaceFont();
     f.setPixelSize(pixelSize(style));
     f.setWeight(weight);
     return f;
@@ -91,6 +101,14 @@ QColor boxBackground(const QPalette& palette) {
 
 QColor separator(const QPalette& palette) {
     return isDark(palette) ? QColor(255, 255, 255, 26) : QColor(0, 0, 0, 26);
+}
+
+QColor controlEdge(const QPalette& palette) {
+    return isDark(palette) ? QColor(255, 255, 255, 112) : QColor(0, 0, 0, 112);
+}
+
+QColor switchOffFill(const QPalette& palette) {
+    return isDark(palette) ? QColor(128, 128, 134) : QColor(142, 142, 147);
 }
 
 QPalette lightPalette() {

@@ -11,6 +11,10 @@ namespace ui {
 enum class TextStyle { title, title2, headline, body, callout, caption };
 enum class ColorRole { primary, secondary, tertiary, quaternary, accent, orange, green, red };
 
+// The interface's typeface: the system's on a Mac; elsewhere Inter where it is installed, else
+// the desktop's default.
+QFont interfaceFont();
+
 // The application font at the style's size (and weight, for the headline).
 QFont textFont(TextStyle style);
 QFont textFont(TextStyle style, QFont::Weight weight);
@@ -28,17 +32,21 @@ QPalette darkPalette();
 QColor formBackground(const QPalette& palette);
 QColor boxBackground(const QPalette& palette);
 QColor separator(const QPalette& palette);
+// The edge of a control and the track of a switch that is off: at least 3:1 against the box.
+QColor controlEdge(const QPalette& palette);
+QColor switchOffFill(const QPalette& palette);
 
 // Metrics shared by the form pieces.
 namespace metrics {
-inline constexpr int formMargin = 20;      // between the window edge and the boxes
-inline constexpr int formMarginV = 14;     // above the first section and below the last
-inline constexpr int sectionSpacing = 14;  // between one section and the next
+inline constexpr int formMargin = 20;  // between the window edge and the boxes
+// Tight enough vertically that the settings form holds a warning without scrolling.
+inline constexpr int formMarginV = 10;     // above the first section and below the last
+inline constexpr int sectionSpacing = 10;  // between one section and the next
 inline constexpr int boxRadius = 8;
 inline constexpr int rowPaddingH = 12;
-inline constexpr int rowPaddingV = 7;
+inline constexpr int rowPaddingV = 5;
 inline constexpr int rowMinHeight = 22;
-inline constexpr int titleGap = 5;  // between a section title or note and its box
+inline constexpr int titleGap = 4;  // between a section title or note and its box
 }  // namespace metrics
 
 }  // namespace ui

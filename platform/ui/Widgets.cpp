@@ -1,5 +1,6 @@
 #include "platform/ui/Widgets.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -7,8 +8,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
+#include <QTextLayout>
 #include <cmath>
 
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Symbols.h"
 
 namespace ui {
@@ -21,9 +24,18 @@ QColor mix(const QColor& a, const QColor& b, double t) {
         a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 
-// The resting fill of a control, a touch apart from the box it sits on.
+// The resting fill of a control, a touch apart from the box it sits on; its edge is what sets
+// it off clearly.
 QColor controlFill(const QPalette& palette) {
     return isDark(palette) ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 18);
+}
+
+void strokeEdge(QPainter& p, const QRectF& r, double radius, const QPalette& palette) {
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(controlEdge(palette), 1));
+    p.drawRoundedRect(r, radius, radius);
+    p.restore();
 }
 
 }  // namespace
@@ -55,6 +67,125 @@ void Text::restyle() {
     QPalette p = palette();
     p.setColor(QPalette::WindowText, color(role_, QGuiApplication::palette()));
     setPalette(p);
+}
+
+// --- Paragraph ---
+
+Paragraph::Paragraph(const QString& text, TextStyle style, ColorRole role, int maxLines,
+                     QWidget* parent)
+    : Text(text, style, role, parent), maxLines_(maxLines) {
+    setWordWrap(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void Paragraph::setBalanced(bool balanced) {
+    balanced_ = balanced;
+    updateGeometry();
+    update();
+}
+
+Paragraph::Layout Paragraph::layoutLines(int width) const {
+    Layout out;
+    const QString all = text();
+    if (all.isEmpty()) return out;
+    width = std::max(width, 1);
+    QTextLayout layout(all, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(all.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (maxLines_ > 0 && out.lines.size() == maxLines_ - 1) {
+            // The last line left: all the rest, cut to fit.
+            const QString rest = all.mid(line.textStart());
+            const QString cut = fontMetrics().elidedText(rest, Qt::ElideRight, width);
+            out.elided = cut != rest;
+            out.lines << cut;
+            break;
+        }
+        out.lines << all.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return out;
+}
+
+Paragraph::Layout Paragraph::layoutAt(int width) const {
+    Layout widest = layoutLines(width);
+    if (!balanced_ || widest.lines.size() < 2 || widest.elided) return widest;
+    // The narrowest width that needs no more lines gives lines of about equal length.
+    int low = 1, high = width;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (layoutLines(mid).lines.size() <= widest.lines.size())
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return layoutLines(high);
+}
+
+QStringList Paragraph::lines(int width) const {
+    return layoutAt(width).lines;
+}
+
+bool Paragraph::isElided() const {
+    return layoutAt(contentsRect().width()).elided;
+}
+
+int Paragraph::heightForWidth(int width) const {
+    const QMargins m = contentsMargins();
+    const qsizetype n = std::max<qsizetype>(1, layoutAt(width - m.left() - m.right()).lines.size());
+    const QFontMetrics fm = fontMetrics();
+    return static_cast<int>(fm.height() + (n - 1) * fm.lineSpacing()) + m.top() + m.bottom();
+}
+
+QSize Paragraph::sizeHint() const {
+    // As wide as the text on one line, but never asking for more than a column's width.
+    const QMargins m = contentsMargins();
+    const int natural = fontMetrics().horizontalAdvance(text()) + 1;
+    const int width =
+        std::min(natural, fontMetrics().averageCharWidth() * 60) + m.left() + m.right();
+    return {width, heightForWidth(width)};
+}
+
+QSize Paragraph::minimumSizeHint() const {
+    // Nothing the text holds may widen the row: an ellipsis and a few letters are enough.
+    const QMargins m = contentsMargins();
+    // The height follows the width through heightForWidth; at this width it would be absurd.
+    const int width =
+        fontMetrics().horizontalAdvance(QStringLiteral("W\u2026")) + m.left() + m.right();
+    return {width, fontMetrics().height() + m.top() + m.bottom()};
+}
+
+void Paragraph::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.setFont(font());
+    const QRect r = contentsRect();
+    const QFontMetrics fm = fontMetrics();
+    const Qt::Alignment side = text().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+    const Layout layout = layoutAt(r.width());
+    // The text may have changed since the last resize.
+    const QString tip = layout.elided ? text() : QString();
+    if (toolTip() != tip) setToolTip(tip);
+    int y = r.top();
+    for (const QString& line : layout.lines) {
+        p.drawText(QRect(r.left(), y, r.width(), fm.height()),
+                   side | Qt::AlignVCenter | Qt::TextSingleLine, line);
+        y += fm.lineSpacing();
+    }
+}
+
+void Paragraph::resizeEvent(QResizeEvent* event) {
+    Text::resizeEvent(event);
+    refreshToolTip();
+}
+
+void Paragraph::refreshToolTip() {
+    const QString tip = isElided() ? text() : QString();
+    if (toolTip() != tip) setToolTip(tip);
 }
 
 // --- SymbolView ---
@@ -137,6 +268,7 @@ void SymbolTile::paintEvent(QPaintEvent*) {
 // --- Toggle ---
 
 Toggle::Toggle(QWidget* parent) : QAbstractButton(parent) {
+    installAccessibility();
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -149,6 +281,12 @@ Toggle::Toggle(QWidget* parent) : QAbstractButton(parent) {
 }
 
 void Toggle::checkStateSet() {
+    if (QAccessible::isActive()) {
+        QAccessible::State checked;
+        checked.checked = true;
+        QAccessibleStateChangeEvent event(this, checked);
+        QAccessible::updateAccessibility(&event);
+    }
     // A change from the program (a binding) snaps; only a click slides.
     knob_.stop();
     update();
@@ -168,17 +306,27 @@ void Toggle::paintEvent(QPaintEvent*) {
                                                                    : (isChecked() ? 1.0 : 0.0);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     const double h = track.height();
-    QColor fill = mix(controlFill(pal), color(ColorRole::accent, pal), on);
+    QColor fill = mix(switchOffFill(pal), color(ColorRole::accent, pal), on);
     if (!isEnabled()) fill.setAlphaF(fill.alphaF() * 0.5);
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(track, h / 2, h / 2);
-    const double d = h - 2;
-    const double x = track.left() + 1 + (track.width() - d - 2) * on;
-    p.setBrush(QColor(0, 0, 0, 30));
-    p.drawEllipse(QRectF(x, track.top() + 1.5, d, d));
-    p.setBrush(isDark(pal) ? QColor(230, 230, 230) : Qt::white);
-    p.drawEllipse(QRectF(x, track.top() + 1, d, d));
+    // A hairline edge, as the system's switches have.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(isDark(pal) ? QColor(255, 255, 255, 38) : QColor(0, 0, 0, 38), 1));
+    p.drawRoundedRect(track.adjusted(0.5, 0.5, -0.5, -0.5), h / 2 - 0.5, h / 2 - 0.5);
+    // The knob, lifted by a soft shadow and ringed by a hairline.
+    const double d = h - 3;
+    const double x = track.left() + 1.5 + (track.width() - d - 3) * on;
+    const QRectF knob(x, track.top() + 1.5, d, d);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 24));
+    p.drawEllipse(knob.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5));
+    p.setBrush(QColor(0, 0, 0, 40));
+    p.drawEllipse(knob.translated(0, 0.5));
+    p.setBrush(isDark(pal) ? QColor(236, 236, 236) : Qt::white);
+    p.setPen(QPen(QColor(0, 0, 0, 30), 0.5));
+    p.drawEllipse(knob);
     if (hasFocus()) {
         p.setBrush(Qt::NoBrush);
         QColor ring = color(ColorRole::accent, pal);
@@ -196,12 +344,31 @@ SegmentedControl::SegmentedControl(const QStringList& segments, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+    installAccessibility();
 }
 
 void SegmentedControl::setSelected(int index) {
     if (index < 0 || index >= count() || index == selected_) return;
+    const int before = selected_;
     selected_ = index;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this);
+        QAccessible::State checked;
+        checked.checked = true;
+        for (int i : {before, index}) {
+            if (QAccessibleInterface* segment = self ? self->child(i) : nullptr) {
+                QAccessibleStateChangeEvent event(segment, checked);
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+    }
+}
+
+void SegmentedControl::choose(int index) {
+    if (index < 0 || index >= count()) return;
+    setSelected(index);
+    Q_EMIT activated(index);
 }
 
 QSize SegmentedControl::sizeHint() const {
@@ -225,6 +392,7 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(controlFill(pal));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    strokeEdge(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, pal);
     for (int i = 0; i < count(); ++i) {
         const QRectF r = segmentRect(i);
         if (i == selected_) {
@@ -256,11 +424,7 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
 void SegmentedControl::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     for (int i = 0; i < count(); ++i) {
-        if (segmentRect(i).contains(event->position().toPoint())) {
-            setSelected(i);
-            Q_EMIT activated(i);
-            return;
-        }
+        if (segmentRect(i).contains(event->position().toPoint())) return choose(i);
     }
 }
 
@@ -272,10 +436,7 @@ void SegmentedControl::keyPressEvent(QKeyEvent* event) {
         next = std::min(count() - 1, selected_ + 1);
     else
         return QWidget::keyPressEvent(event);
-    if (next != selected_) {
-        setSelected(next);
-        Q_EMIT activated(next);
-    }
+    if (next != selected_) choose(next);
 }
 
 // --- PushButton ---
@@ -330,6 +491,7 @@ void PushButton::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(r.translated(0, 0.5).adjusted(-0.5, -0.5, 0.5, 0.5), 6, 6);
     p.setBrush(fill);
     p.drawRoundedRect(r, 5.5, 5.5);
+    if (!defaultAction_) strokeEdge(p, r, 5.5, pal);
     if (hasFocus()) {
         QColor ring = color(ColorRole::accent, pal);
         ring.setAlphaF(0.5);
@@ -345,6 +507,7 @@ void PushButton::paintEvent(QPaintEvent*) {
 // --- Spinner ---
 
 Spinner::Spinner(QWidget* parent, int side) : QWidget(parent), side_(side) {
+    installAccessibility();
     setFixedSize(side, side);
     timer_.setInterval(80);
     connect(&timer_, &QTimer::timeout, this, [this] {

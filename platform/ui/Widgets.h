@@ -37,6 +37,42 @@ class Text : public QLabel {
     ColorRole role_;
 };
 
+// Text that never widens what holds it: it wraps at word boundaries, or inside a word that is
+// longer than a line (a path), onto at most `maxLines` lines (0: as many as it needs), and the
+// last line ends in an ellipsis when more would follow. The whole text stays the label's text,
+// so it is what assistive tools read, and it becomes the tooltip while part of it is hidden.
+class Paragraph : public Text {
+  public:
+    Paragraph(const QString& text, TextStyle style, ColorRole role = ColorRole::primary,
+              int maxLines = 0, QWidget* parent = nullptr);
+    // Breaks so that the lines come out about equally long, instead of leaving one word alone.
+    void setBalanced(bool balanced);
+    // Whether part of the text is hidden at the current width.
+    bool isElided() const;
+    // The lines as drawn at `width`.
+    QStringList lines(int width) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    struct Layout {
+        QStringList lines;
+        bool elided = false;
+    };
+    Layout layoutAt(int width) const;
+    Layout layoutLines(int width) const;
+    void refreshToolTip();
+    int maxLines_;
+    bool balanced_ = false;
+};
+
 // A symbol sized to a text style, in a colour role; symbol changes cross-fade.
 class SymbolView : public QWidget {
   public:
@@ -82,8 +118,9 @@ class SymbolTile : public QWidget {
     double scale_ = 1.0;
 };
 
-// An on/off switch.
+// An on/off switch; assistive tools see a check box that can be toggled.
 class Toggle : public QAbstractButton {
+    Q_OBJECT
   public:
     explicit Toggle(QWidget* parent = nullptr);
     QSize sizeHint() const override { return {32, 18}; }
@@ -98,13 +135,16 @@ class Toggle : public QAbstractButton {
 };
 
 // A row of segments of which exactly one is chosen. `activated` reports a choice made by the
-// user; `setSelected` changes the choice quietly.
+// user; `setSelected` changes the choice quietly. Assistive tools see a group of radio buttons,
+// one per segment.
 class SegmentedControl : public QWidget {
     Q_OBJECT
   public:
     explicit SegmentedControl(const QStringList& segments, QWidget* parent = nullptr);
     int selected() const { return selected_; }
     void setSelected(int index);
+    // Chooses `index` as a click on it would.
+    void choose(int index);
     int count() const { return static_cast<int>(segments_.size()); }
     QString segment(int index) const { return segments_.value(index); }
     // Where segment `index` lies, for a click.
@@ -142,8 +182,10 @@ class PushButton : public QPushButton {
     QShortcut* enterKey_ = nullptr;
 };
 
-// A small indeterminate progress spinner; it turns while shown.
+// A small indeterminate progress spinner; it turns while shown. Its accessible name says what
+// is being waited for.
 class Spinner : public QWidget {
+    Q_OBJECT
   public:
     explicit Spinner(QWidget* parent = nullptr, int side = 16);
     bool isSpinning() const { return timer_.isActive(); }

@@ -73,7 +73,7 @@ TEST(SessionState, RoundTripsAndSkipsWhatItCannotRead) {
     SessionState state;
     state.windowOpen = true;
     state.naturalScrolling = true;
-    state.utilities = {{10'000'004, "com.caldis.Mos"}};
+    state.utilities = {{.pid = 10'000'004, .bundleIdentifier = "com.caldis.Mos"}};
     state.nextPid = 10'000'005;
     state.prompts = 3;
     state.settingsOpened = 2;
@@ -123,7 +123,8 @@ TEST(SessionState, PidsAtTheEndOfTheRangeAndRepeatedRecordsAreDropped) {
         "utility=10000001 com.a\nutility=10000001 com.a\nutility=10000001 com.b\n"
         "utility=5 com.small\n");
     ASSERT_EQ(state.utilities.size(), 1u);
-    EXPECT_EQ(state.utilities[0], (SessionState::Utility{10'000'001, "com.a"}));
+    EXPECT_EQ(state.utilities[0],
+              (SessionState::Utility{.pid = 10'000'001, .bundleIdentifier = "com.a"}));
     EXPECT_EQ(state.nextPid, 10'000'002);
 
     const SessionState last = SessionState::parse("utility=9223372036854775806 com.x\n");

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/MenuView.h"
 #include "pipeline/Source.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Screenshots.h"
 #include "settings/SettingsView.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupWindow.h"
@@ -186,6 +188,29 @@ TEST_F(SettingsViewTest, PermissionSectionFollowsTrustWithinOneTick) {
     p.accessibility.trusted = false;
     p.time.advance(2.0);
     EXPECT_TRUE(shown("permission"));
+}
+
+TEST_F(SettingsViewTest, OneWarningFitsAndASecondScrollsWithoutMovingRowsSideways) {
+    ScrollTap::shared();  // not trusted: the permission warning shows
+    open();
+    ui::settleLayout();
+    auto* form = view->findChild<ui::Form*>();
+    QWidget* version = find<QWidget>("version");
+    QWidget* toggle = find<QWidget>("enabled");
+    const auto inView = [&](QWidget* w) {
+        return QRect(w->mapTo(view.get(), QPoint()), w->size());
+    };
+    EXPECT_FALSE(form->overlayScrollBar()->isVisible());
+    EXPECT_LE(inView(version).bottom(), view->height());
+    const int x = inView(toggle).x();
+
+    p.workspace.launch("com.caldis.Mos", "Mos");
+    turn();
+    ui::settleLayout();
+    ASSERT_TRUE(shown("conflict"));
+    EXPECT_TRUE(form->overlayScrollBar()->isVisible());
+    EXPECT_EQ(form->content()->width(), view->width());
+    EXPECT_EQ(inView(toggle).x(), x);
 }
 
 TEST_F(SettingsViewTest, ButtonsQuitConflictsAndOpenSetup) {

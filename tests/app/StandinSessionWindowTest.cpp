@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/StandinSessionWindow.h"
+#include "platform/qt/StandinSession.h"
+#include "platform/standin/SessionServices.h"
+#include "support/AccessibleTree.h"
+#include "support/StandinTest.h"
+
+namespace {
+
+namespace standin = platform::standin;
+
+class StandinSessionWindowTest : public StandinTest {
+  protected:
+    StandinSessionWindowTest()
+        : session(path("standin/session.state"), path("state/accessibility"),
+                  "org.flipwright.Flipwright"),
+          window(session, ScrollTap::shared()) {
+        window.show();
+    }
+    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
+    template <class T>
+    T* find(const char* name) {
+        T* w = window.findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void start(const QString& id, const QString& name = {}, bool refuses = false) {
+        auto* combo = find<QComboBox>("utilityIdentifier");
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), id);
+        auto* nameEdit = find<QLineEdit>("utilityName");
+        nameEdit->clear();
+        QTest::keyClicks(nameEdit, name);
+        find<QCheckBox>("refusesToQuit")->setChecked(refuses);
+        find<QPushButton>("startUtility")->click();
+    }
+    const std::vector<standin::SessionState::Utility>& utilities() {
+        return session.state().utilities;
+    }
+
+    QTemporaryDir dir;
+    platform::qt::StandinSession session;
+    StandinSessionWindow window;
+};
+
+TEST_F(StandinSessionWindowTest, QuitSelectedQuitsTheChosenUtilityAndSaysWhich) {
+    start("com.caldis.Mos", "Mos");
+    start("com.lujjjh.LinearMouse", "LinearMouse");
+    auto* list = find<QListWidget>("utilities");
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentRow(0);
+    find<QPushButton>("quitUtility")->click();
+    ASSERT_EQ(utilities().size(), 1u);
+    EXPECT_EQ(utilities()[0].bundleIdentifier, "com.lujjjh.LinearMouse");
+    EXPECT_TRUE(window.logText().contains("Quit Mos \u2014 com.caldis.Mos (pid"));
+    EXPECT_EQ(list->count(), 1);
+}
+
+TEST_F(StandinSessionWindowTest, UtilitiesStartWithTheirIdentifierAsTypedAndAnOptionalName) {
+    // Typing a known identifier in other letter case keeps the case: the match is exact.
+    start("COM.CALDIS.MOS");
+    start("com.caldis.Mos", "Mos", true);
+    ASSERT_EQ(utilities().size(), 2u);
+    EXPECT_EQ(utilities()[0].bundleIdentifier, "COM.CALDIS.MOS");
+    const std::vector<platform::RunningApp> apps = standin::utilities::running(session.state());
+    EXPECT_EQ(apps[0].localizedName, std::nullopt);  // an empty name is no name
+    EXPECT_EQ(apps[1].localizedName, "Mos");
+
+    // One that refuses ignores another application's request, but a person can still quit it.
+    const std::int64_t refusing = utilities()[1].pid;
+    EXPECT_FALSE(session.requestUtilityQuit(refusing));
+    EXPECT_TRUE(session.requestUtilityQuit(utilities()[0].pid));
+    ASSERT_EQ(utilities().size(), 1u);
+    session.quitUtility(refusing);
+    EXPECT_TRUE(utilities().empty());
+    EXPECT_FALSE(session.requestUtilityQuit(refusing));
+}
+
+std::vector<std::uint32_t> seen;
+platform::Event* record(platform::TapProxy, std::uint32_t type, platform::Event* e, void*) {
+    seen.push_back(type);
+    return e;
+}
+
+TEST_F(StandinSessionWindowTest, TheSystemsDisablingAndAFailingTapCreationCanBeCaused) {
+    session.setTrusted(true);
+    platform::TapPort* port = session.eventTap.createTap(
+        platform::Tap::sessionEventTap, platform::Tap::headInsertEventTap,
+        platform::Tap::optionDefault, ~0ull, record, nullptr);
+    ASSERT_NE(port, nullptr);
+    session.eventTap.addToMainRunLoop(port);
+    session.eventTap.enable(port, true);
+    seen.clear();
+    find<QPushButton>("disableTapTimeout")->click();
+    session.eventTap.enable(port, true);
+    find<QPushButton>("disableTapUserInput")->click();
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{platform::EventType::tapDisabledByTimeout,
+                                                platform::EventType::tapDisabledByUserInput}));
+    EXPECT_FALSE(session.eventTap.tapEnabled());
+
+    // Creation fails while granted, in this copy and in any other (a relaunched one).
+    find<QCheckBox>("tapCreationFails")->click();
+    platform::qt::StandinSession other(path("standin/session.state"), path("state/accessibility"),
+                                       "org.flipwright.Flipwright");
+    for (platform::qt::StandinSession* s : {&session, &other}) {
+        EXPECT_TRUE(s->accessibility.isProcessTrusted());
+        EXPECT_EQ(
+            s->eventTap.createTap(platform::Tap::sessionEventTap, platform::Tap::headInsertEventTap,
+                                  platform::Tap::optionDefault, ~0ull, record, nullptr),
+            nullptr);
+    }
+    find<QCheckBox>("tapCreationFails")->click();
+    other.reload();
+    EXPECT_FALSE(other.eventTap.failCreation);
+}
+
+TEST_F(StandinSessionWindowTest, EveryControlIsNamedAndTheNewOnesAreFoundByName) {
+    accessible::expectNamed(&window);
+    accessible::expectFound(&window,
+                            {
+                                {QAccessible::Button, "The system disables the tap (timeout)"},
+                                {QAccessible::Button, "The system disables the tap (user input)"},
+                                {QAccessible::CheckBox, "Tap creation fails"},
+                                {QAccessible::CheckBox, "Refuses to quit"},
+                                {QAccessible::EditableText, "Display name"},
+                                {QAccessible::ComboBox, "Bundle identifier:"},
+                                {QAccessible::ComboBox, "Device:"},
+                                {QAccessible::Button, "Start"},
+                                {QAccessible::Button, "Quit selected"},
+                            });
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QSignalSpy>
+
+#include "app/MenuWidget.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Widgets.h"
+#include "settings/SettingsView.h"
+#include "setup/SetupModel.h"
+#include "setup/SetupView.h"
+#include "support/AccessibleTree.h"
+#include "support/StandinTest.h"
+
+namespace {
+
+TEST(Accessible, ToggleIsACheckBoxThatTogglesAsAClickWould) {
+    ui::ToggleRow row("Apply to sideways scrolling too");
+    ui::Toggle* toggle = row.toggle();
+    QSignalSpy clicked(toggle, &QAbstractButton::clicked);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(toggle);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::CheckBox);
+    EXPECT_EQ(node->text(QAccessible::Name), "Apply to sideways scrolling too");
+    EXPECT_TRUE(node->state().checkable);
+    EXPECT_FALSE(node->state().checked);
+    ASSERT_NE(node->actionInterface(), nullptr);
+    const QStringList actions = node->actionInterface()->actionNames();
+    ASSERT_TRUE(actions.contains(QAccessibleActionInterface::toggleAction()));
+    accessible::press(node, QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(node->state().checked);
+    EXPECT_EQ(clicked.count(), 1);  // the binding writes on a click, so it sees this one
+}
+
+TEST(Accessible, SegmentedControlIsANamedGroupOfRadioButtons) {
+    ui::SegmentedRow row("computermouse", "Mouse", {"Natural", "Standard"});
+    ui::SegmentedControl* control = row.control();
+    QSignalSpy activated(control, &ui::SegmentedControl::activated);
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), "Mouse");
+    ASSERT_EQ(group->childCount(), 2);
+    const QStringList names{"Natural", "Standard"};
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface* segment = group->child(i);
+        EXPECT_EQ(segment->role(), QAccessible::RadioButton);
+        EXPECT_EQ(segment->text(QAccessible::Name), names[i]);
+        EXPECT_EQ(segment->parent(), group);
+        EXPECT_EQ(group->indexOfChild(segment), i);
+        EXPECT_EQ(segment->state().checked, i == 0);
+    }
+    accessible::press(group->child(1), QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(control->selected(), 1);
+    EXPECT_EQ(activated.count(), 1);
+    EXPECT_TRUE(group->child(1)->state().checked);
+    EXPECT_FALSE(group->child(0)->state().checked);
+    // The same child stays the same node, as tools cache them.
+    EXPECT_EQ(group->child(1), group->child(1));
+}
+
+using AccessibleWindows = StandinTest;
+using accessible::expectNamed;
+
+TEST_F(AccessibleWindows, SettingsWithBothWarnings) {
+    p.workspace.launch("com.caldis.Mos", "Mos");
+    ScrollTap::shared();
+    SettingsView view;
+    view.show();
+    expectNamed(&view);
+    accessible::expectFound(&view, {
+                                       {QAccessible::Button, "Fix this"},
+                                       {QAccessible::Button, "Quit it"},
+                                       {QAccessible::StaticText, "Mos is also running"},
+                                       {QAccessible::Grouping, "Trackpad"},
+                                       {QAccessible::RadioButton, "Standard"},
+                                       {QAccessible::CheckBox, "Apply to sideways scrolling too"},
+                                       {QAccessible::CheckBox, "Flipwright on"},
+                                       {QAccessible::CheckBox, "Launch at login"},
+                                       {QAccessible::StaticText, "Not running yet"},
+                                   });
+}
+
+TEST_F(AccessibleWindows, EverySetupCard) {
+    for (Step step : {Step::move, Step::permission, Step::login, Step::done}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        std::shared_ptr<SetupModel> model = SetupModel::create(step);
+        SetupView view(
+            model, [] {}, [] {});
+        view.show();
+        if (step == Step::permission) {
+            model->requestPermission();
+            p.time.runDue();
+            QAccessibleInterface* spinner = accessible::find(
+                &view, QAccessible::ProgressBar, "Waiting. Turn on Flipwright in the list.");
+            ASSERT_NE(spinner, nullptr);
+            EXPECT_TRUE(spinner->state().busy);
+        }
+        expectNamed(&view);
+        for (ui::PushButton* b : view.buttons())
+            EXPECT_NE(accessible::find(&view, QAccessible::Button, b->text()), nullptr);
+    }
+}
+
+TEST_F(AccessibleWindows, MenuItemsAreNamedAndTheToggleIsChecked) {
+    MenuWidget menu(ScrollTap::shared(), Prefs::shared());
+    menu.popup(QPoint(0, 0));
+    QAccessibleInterface* on = accessible::find(&menu, QAccessible::MenuItem, "Flipwright on");
+    ASSERT_NE(on, nullptr);
+    EXPECT_TRUE(on->state().checkable);
+    EXPECT_TRUE(on->state().checked);
+    EXPECT_NE(accessible::find(&menu, QAccessible::MenuItem, "Quit Flipwright"), nullptr);
+    expectNamed(&menu);
+}
+
+}  // namespace
