@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Product.h"
+#include "platform/Product.h"
 #include "pipeline/Classifier.h"
 
 class Prefs;

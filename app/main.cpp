@@ -9,9 +9,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/MenuBarItem.h"
-#include "app/Product.h"
+#include "platform/Product.h"
 #include "app/Screenshots.h"
 #include "app/StandinSessionWindow.h"
+#include "app/VisibleWindows.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/qt/DisplayCheck.h"
 #include "platform/qt/ProgramPlatform.h"
@@ -34,13 +35,6 @@ std::pair<std::string, std::string> valuesOf(const std::vector<std::string>& arg
         if (arguments[i] == flag) return {arguments[i + 1], arguments[i + 2]};
     }
     return {};
-}
-
-bool hasVisibleWindows() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->isWindow() && !(w->windowFlags() & Qt::Popup)) return true;
-    }
-    return false;
 }
 
 }  // namespace

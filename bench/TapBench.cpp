@@ -1,6 +1,16 @@
 // The tap callback against a baseline that does only a flip's six field reads and writes.
+//
+// `tap_bench --events N CASE` runs N events of one case outside Google Benchmark and prints
+// nothing, for instruction counting: run it under callgrind at two N and take the difference,
+// so that start-up cancels. CASE is baseline, trackpad, mouse or fallback.
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "pipeline/ScrollTap.h"
 #include "platform/standin/Devices.h"
@@ -29,47 +39,96 @@ struct Rig {
     }
 };
 
-void run(benchmark::State& state, const Event& prototype) {
+inline void flipSixFields(Event& event) {
+    const auto axis = [&](int delta, int fixed, int point) {
+        const auto d = event.integerField(delta);
+        const auto f = event.doubleField(fixed);
+        const auto p = event.integerField(point);
+        event.setIntegerField(delta, -d);
+        event.setDoubleField(fixed, -f);
+        event.setIntegerField(point, -p);
+    };
+    axis(Field::deltaAxis1, Field::fixedPtDeltaAxis1, Field::pointDeltaAxis1);
+    axis(Field::deltaAxis2, Field::fixedPtDeltaAxis2, Field::pointDeltaAxis2);
+}
+
+struct Case {
+    std::string_view name;
+    Event (*prototype)();
+};
+
+// The first is the baseline; the others go through the tap callback.
+const Case cases[] = {
+    {"baseline", [] { return scrollEvent(usbMouse, 3, 2); }},
+    {"trackpad", [] { return scrollEvent(builtInTrackpad, 3, 2, 2); }},
+    {"mouse", [] { return scrollEvent(usbMouse, 3, 2); }},
+    {"fallback", [] { return scrollEvent(lineWheel, 3, 2); }},
+};
+
+// A number of events, iterated like a benchmark state.
+struct Count {
+    long n;
+    struct It {
+        long left;
+        long operator*() const { return left; }
+        It& operator++() {
+            --left;
+            return *this;
+        }
+        bool operator!=(const It& o) const { return left != o.left; }
+    };
+    It begin() const { return {n}; }
+    It end() const { return {0}; }
+};
+
+// One loop body for both modes, so the counts describe what the benchmark times.
+template <class Events>
+void drive(const Case& c, Events& events) {
+    Event event = c.prototype();
+    if (c.name == cases[0].name) {
+        for ([[maybe_unused]] auto _ : events) {
+            benchmark::DoNotOptimize(&event);
+            flipSixFields(event);
+            benchmark::ClobberMemory();
+        }
+        return;
+    }
     Rig rig;
-    Event event = prototype;
     ScrollTap::tapCallback(nullptr, platform::EventType::scrollWheel, &event, rig.tap);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : events) {
         benchmark::DoNotOptimize(&event);
         ScrollTap::tapCallback(nullptr, platform::EventType::scrollWheel, &event, rig.tap);
         benchmark::ClobberMemory();
     }
 }
 
+void run(benchmark::State& state, const Case& c) {
+    drive(c, state);
+}
+
 void Baseline_FlipSixFields(benchmark::State& state) {
-    Event event = scrollEvent(usbMouse, 3, 2);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(&event);
-        const auto v = event.integerField(Field::deltaAxis1);
-        const auto vf = event.doubleField(Field::fixedPtDeltaAxis1);
-        const auto vp = event.integerField(Field::pointDeltaAxis1);
-        event.setIntegerField(Field::deltaAxis1, -v);
-        event.setDoubleField(Field::fixedPtDeltaAxis1, -vf);
-        event.setIntegerField(Field::pointDeltaAxis1, -vp);
-        const auto h = event.integerField(Field::deltaAxis2);
-        const auto hf = event.doubleField(Field::fixedPtDeltaAxis2);
-        const auto hp = event.integerField(Field::pointDeltaAxis2);
-        event.setIntegerField(Field::deltaAxis2, -h);
-        event.setDoubleField(Field::fixedPtDeltaAxis2, -hf);
-        event.setIntegerField(Field::pointDeltaAxis2, -hp);
-        benchmark::ClobberMemory();
-    }
+    run(state, cases[0]);
 }
-
 void CachedTrackpad_PassedUnchanged(benchmark::State& state) {
-    run(state, scrollEvent(builtInTrackpad, 3, 2, 2));
+    run(state, cases[1]);
 }
-
 void CachedMouse_FlippedBothAxes(benchmark::State& state) {
-    run(state, scrollEvent(usbMouse, 3, 2));
+    run(state, cases[2]);
+}
+void Fallback_LineWheelWithoutSender(benchmark::State& state) {
+    run(state, cases[3]);
 }
 
-void Fallback_LineWheelWithoutSender(benchmark::State& state) {
-    run(state, scrollEvent(lineWheel, 3, 2));
+int countMode(int argc, char** argv) {
+    const long events = argc == 4 ? std::strtol(argv[2], nullptr, 10) : 0;
+    for (const Case& c : cases) {
+        if (events <= 0 || c.name != argv[3]) continue;
+        Count count{events};
+        drive(c, count);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: %s --events N baseline|trackpad|mouse|fallback\n", argv[0]);
+    return 2;
 }
 
 }  // namespace
@@ -78,4 +137,12 @@ BENCHMARK(Baseline_FlipSixFields);
 BENCHMARK(CachedTrackpad_PassedUnchanged);
 BENCHMARK(CachedMouse_FlippedBothAxes);
 BENCHMARK(Fallback_LineWheelWithoutSender);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--events") == 0) return countMode(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,5 @@
 #include "pipeline/Classifier.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 
 namespace {
@@ -9,31 +7,6 @@ namespace {
 constexpr std::int64_t digitizerUsagePage = 13;
 constexpr std::int64_t touchPadUsage = 5;
 constexpr int parentsRecursively = 3;
-
-// The two private system functions that name an event's sender. They exist only on macOS;
-// elsewhere the lookup fails once and the platform's sender source answers instead.
-using CopyHIDEvent = void* (*)(const void* event);
-using GetSenderID = std::uint64_t (*)(const void* hidEvent);
-using Release = void (*)(const void* object);
-
-struct PrivateEntryPoints {
-    CopyHIDEvent copyHIDEvent = nullptr;
-    GetSenderID getSenderID = nullptr;
-    Release release = nullptr;
-};
-
-const PrivateEntryPoints& entryPoints() {
-    static const PrivateEntryPoints points = [] {
-        PrivateEntryPoints p;
-        p.copyHIDEvent =
-            reinterpret_cast<CopyHIDEvent>(dlsym(RTLD_DEFAULT, "CGEventCopyIOHIDEvent"));
-        if (p.copyHIDEvent == nullptr) return p;
-        p.getSenderID = reinterpret_cast<GetSenderID>(dlsym(RTLD_DEFAULT, "IOHIDEventGetSenderID"));
-        p.release = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "CFRelease"));
-        return p;
-    }();
-    return points;
-}
 
 bool isInteger(const std::optional<platform::Value>& value, std::int64_t wanted) {
     const auto* n = value ? std::get_if<std::int64_t>(&*value) : nullptr;
@@ -80,23 +53,21 @@ const Classifier::Device Classifier::trackpadDevice{Source::trackpad, "Trackpad"
 const Classifier::Device Classifier::mouseDevice{Source::mouse, "Mouse"};
 const Classifier::Device Classifier::magicMouseDevice{Source::mouse, "Magic Mouse"};
 
-Classifier::Classifier(platform::SenderSource* senders, platform::DeviceRegistry* registry,
-                       platform::Clock& clock)
-    : copyHIDEvent_(entryPoints().copyHIDEvent),
-      getSenderID_(entryPoints().getSenderID),
-      release_(entryPoints().release),
-      senders_(senders),
-      registry_(registry),
-      clock_(clock),
-      last_(&trackpadDevice) {}
+Classifier::Classifier(platform::DeviceRegistry* registry, platform::Clock& clock)
+    : registry_(registry), clock_(clock), last_(&trackpadDevice) {}
 
-std::uint64_t Classifier::privateSenderID(const platform::Event& event) {
-    if (getSenderID_ == nullptr) return 0;
-    void* hidEvent = copyHIDEvent_(&event);
-    if (hidEvent == nullptr) return 0;
-    const std::uint64_t id = getSenderID_(hidEvent);
-    if (release_ != nullptr) release_(hidEvent);
-    return id;
+const Classifier::Device& Classifier::classify(const platform::Event& event) {
+    return *decide<false>(event);
+}
+
+const Classifier::Device* Classifier::device(std::uint64_t id) {
+    if (id == recentID_ && recentDevice_ != nullptr) return recentDevice_;
+    const Device* found = lookUp(id);
+    if (found != nullptr) {
+        recentID_ = id;
+        recentDevice_ = found;
+    }
+    return found;
 }
 
 const Classifier::Device* Classifier::lookUp(std::uint64_t id) {

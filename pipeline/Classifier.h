@@ -27,15 +27,17 @@ class Classifier {
     static constexpr double fingerWindow = 0.5;
     static constexpr int fingerThreshold = 2;
 
-    // `senders` and `registry` may be null: classification then relies on the fallback rules.
-    Classifier(platform::SenderSource* senders, platform::DeviceRegistry* registry,
-               platform::Clock& clock);
+    // `registry` may be null: classification then relies on the fallback rules.
+    Classifier(platform::DeviceRegistry* registry, platform::Clock& clock);
 
     // The device of a scroll-wheel event; also kept as `last()`. The reference stays valid for
     // the life of the classifier.
-    // Defined here so that the tap's callback inlines the whole per-event path.
     const Device& classify(const platform::Event& event);
-    std::optional<std::uint64_t> sender(const platform::Event& event);
+    // The same, when it can be told without calling out (a sender seen on the event before,
+    // or a rule that needs neither the registry nor the clock); else null, having changed
+    // nothing, and `classify` gives the answer. Inline, for the tap's callback.
+    const Device* classifyCached(const platform::Event& event) { return decide<true>(event); }
+    std::optional<std::uint64_t> sender(const platform::Event& event) const;
     // From the cache, else from the registry; null when the registry has no such entry.
     const Device* device(std::uint64_t id);
     static Source source(std::string_view serviceClass, std::string_view product);
@@ -48,65 +50,57 @@ class Classifier {
     double fingersAt = 0.0;
 
   private:
+    // The rules, once for both paths: with `cachedOnly`, null where the registry or the clock
+    // would be needed.
+    template <bool cachedOnly>
+    const Device* decide(const platform::Event& event);
     [[gnu::noinline]] const Device* lookUp(std::uint64_t id);
-    [[gnu::noinline]] std::uint64_t privateSenderID(const platform::Event& event);
 
-    // The private entry points, resolved once per process and copied here so that the event
-    // path tests a member rather than a function-local static.
-    void* (*copyHIDEvent_)(const void*);
-    std::uint64_t (*getSenderID_)(const void*);
-    void (*release_)(const void*);
-    platform::SenderSource* senders_;
+    platform::SenderSource senders_;
     platform::DeviceRegistry* registry_;
     platform::Clock& clock_;
     std::unordered_map<std::uint64_t, Device> devices_;
     const Device* last_;
     // The sender seen last and its cached device: a scroll gesture repeats one sender many
-    // times, so this answers most events without a map lookup.
+    // times, so this answers most events without a map lookup. Set only with a device, and an
+    // id of 0 names no sender, so the id alone tells whether it holds one.
     std::uint64_t recentID_ = 0;
     const Device* recentDevice_ = nullptr;
 };
 
-inline const Classifier::Device& Classifier::classify(const platform::Event& event) {
+template <bool cachedOnly>
+inline const Classifier::Device* Classifier::decide(const platform::Event& event) {
     namespace Field = platform::Field;
-    const std::int64_t momentum = event.integerField(Field::momentumPhase);
-    const std::int64_t phase = event.integerField(Field::scrollPhase);
-    const std::int64_t continuous = event.integerField(Field::isContinuous);
-
-    const Device* known = nullptr;
-    if (const std::optional<std::uint64_t> id = sender(event)) known = device(*id);
-
-    const bool startsScroll = phase == 0 || phase == 1 || phase == 128;
-    if (momentum != 0) {
-        // Coasting keeps the classification of the gesture that started it.
-    } else if (known != nullptr) {
-        last_ = known;
-    } else if (continuous == 0) {
-        last_ = &mouseDevice;
-    } else if (startsScroll && clock_.systemUptime() - fingersAt < fingerWindow) {
-        // The uptime is read only here, the one rule that needs it.
-        last_ = fingers < fingerThreshold ? &magicMouseDevice : &trackpadDevice;
+    // Coasting keeps the classification of the gesture that started it, yet the sender is still
+    // looked up, so that the cache fills.
+    const bool coasting = event.integerField(Field::momentumPhase) != 0;
+    if (const std::uint64_t id = senders_.senderID(event); id != 0) {
+        const Device* known = recentDevice_;
+        if (id != recentID_) {
+            if constexpr (cachedOnly) return nullptr;
+            known = device(id);
+        }
+        if (known != nullptr) {
+            if (!coasting) last_ = known;
+            return last_;
+        }
     }
-    return *last_;
+    // The remaining fields are read only by the rules that need them.
+    if (coasting) return last_;
+    if (event.integerField(Field::isContinuous) == 0) return last_ = &mouseDevice;
+    const std::int64_t phase = event.integerField(Field::scrollPhase);
+    if (phase == 0 || phase == 1 || phase == 128) {
+        // The uptime is read only here, the one rule that needs it.
+        if constexpr (cachedOnly) return nullptr;
+        if (clock_.systemUptime() - fingersAt < fingerWindow) {
+            last_ = fingers < fingerThreshold ? &magicMouseDevice : &trackpadDevice;
+        }
+    }
+    return last_;
 }
 
-inline std::optional<std::uint64_t> Classifier::sender(const platform::Event& event) {
-    std::uint64_t id = 0;
-    if (copyHIDEvent_ != nullptr) {
-        id = privateSenderID(event);
-    } else if (senders_ != nullptr) {
-        id = senders_->senderID(event);
-    }
+inline std::optional<std::uint64_t> Classifier::sender(const platform::Event& event) const {
+    const std::uint64_t id = senders_.senderID(event);
     if (id == 0) return std::nullopt;
     return id;
-}
-
-inline const Classifier::Device* Classifier::device(std::uint64_t id) {
-    if (id == recentID_ && recentDevice_ != nullptr) return recentDevice_;
-    const Device* found = lookUp(id);
-    if (found != nullptr) {
-        recentID_ = id;
-        recentDevice_ = found;
-    }
-    return found;
 }

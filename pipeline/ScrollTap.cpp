@@ -17,21 +17,55 @@ std::shared_ptr<ScrollTap>& sharedSlot() {
 }
 
 // The most negative 64-bit value has no negation; it becomes the most positive one, which keeps
-// the reversed direction at the largest magnitude there is.
+// the reversed direction at the largest magnitude there is. Without a branch, and in operations
+// that also work on a pair of lanes at once.
 constexpr std::int64_t negated(std::int64_t value) {
-    return value == std::numeric_limits<std::int64_t>::min()
-               ? std::numeric_limits<std::int64_t>::max()
-               : -value;
+    const auto bits = static_cast<std::uint64_t>(value);
+    const std::uint64_t negative = 0 - bits;
+    // Only that value and its wrapped negation both have the sign bit set.
+    return static_cast<std::int64_t>(negative - ((negative & bits) >> 63));
+}
+static_assert(negated(std::numeric_limits<std::int64_t>::min()) ==
+              std::numeric_limits<std::int64_t>::max());
+static_assert(negated(std::numeric_limits<std::int64_t>::max()) ==
+              std::numeric_limits<std::int64_t>::min() + 1);
+static_assert(negated(-3) == 3 && negated(0) == 0);
+
+// The source's natural bit in the packed preferences is the trackpad's shifted by the source.
+static_assert(Prefs::mouseNaturalBit == Prefs::trackpadNaturalBit
+                                            << static_cast<unsigned>(Source::mouse));
+static_assert(static_cast<unsigned>(Source::trackpad) == 0);
+
+// The horizontal field of each triple follows the vertical one.
+static_assert(Field::deltaAxis2 == Field::deltaAxis1 + 1 &&
+              Field::fixedPtDeltaAxis2 == Field::fixedPtDeltaAxis1 + 1 &&
+              Field::pointDeltaAxis2 == Field::pointDeltaAxis1 + 1);
+
+// Negates the triples of the first `axes` axes, vertical first. Every field is read before any is
+// written; on the plain event the two axes' adjacent fields then go as pairs.
+template <int axes>
+[[gnu::always_inline]] inline void flipAxes(Event& event) {
+    std::int64_t delta[axes], point[axes];
+    double fixed[axes];
+    for (int a = 0; a < axes; ++a) {
+        delta[a] = event.integerField(Field::deltaAxis1 + a);
+        fixed[a] = event.doubleField(Field::fixedPtDeltaAxis1 + a);
+        point[a] = event.integerField(Field::pointDeltaAxis1 + a);
+    }
+    for (int a = 0; a < axes; ++a) {
+        event.setIntegerField(Field::deltaAxis1 + a, negated(delta[a]));
+        event.setDoubleField(Field::fixedPtDeltaAxis1 + a, -fixed[a]);
+        event.setIntegerField(Field::pointDeltaAxis1 + a, negated(point[a]));
+    }
 }
 
-// Reads the whole triple before writing any of it.
-inline void flipAxis(Event& event, int integerField, int fixedField, int pointField) {
-    const std::int64_t delta = event.integerField(integerField);
-    const double fixed = event.doubleField(fixedField);
-    const std::int64_t point = event.integerField(pointField);
-    event.setIntegerField(integerField, negated(delta));
-    event.setDoubleField(fixedField, -fixed);
-    event.setIntegerField(pointField, negated(point));
+// `invert`, inlined into the scroll path.
+[[gnu::always_inline]] inline void flipDeltas(Event& event, bool horizontal) {
+    if (horizontal) {
+        flipAxes<2>(event);
+    } else {
+        flipAxes<1>(event);
+    }
 }
 
 }  // namespace
@@ -55,7 +89,7 @@ std::shared_ptr<ScrollTap> ScrollTap::create(const platform::Platform& services)
 ScrollTap::ScrollTap(const platform::Platform& services)
     : services_(services),
       prefs_(Prefs::shared()),
-      classifier_(services.senders, services.registry, *services.clock) {
+      classifier_(services.registry, *services.clock) {
     systemNatural_ = readSystemNatural();
 }
 
@@ -100,69 +134,72 @@ bool ScrollTap::start() {
 
 Event* ScrollTap::tapCallback(platform::TapProxy, std::uint32_t type, Event* event,
                               void* userInfo) {
-    if (userInfo != nullptr) static_cast<ScrollTap*>(userInfo)->handle(type, event);
-    return event;
+    auto* self = static_cast<ScrollTap*>(userInfo);
+    if (self == nullptr) [[unlikely]]
+        return event;
+    if (type != EventType::scrollWheel) [[unlikely]]
+        return self->handleOther(type, event);
+    if (event == nullptr) [[unlikely]]
+        return event;
+    const Classifier::Device* device = self->classifier_.classifyCached(*event);
+    if (device == nullptr) [[unlikely]]
+        return self->scrollWithLookUps(*event);
+    return self->finishScroll(*device, *event);
 }
 
-void ScrollTap::handle(std::uint32_t type, Event* event) {
-    if (type == EventType::scrollWheel) [[likely]] {
-        if (event != nullptr) handleScroll(*event);
-        return;
-    }
-    handleOther(type, event);
-}
-
-inline void ScrollTap::handleScroll(Event& event) {
-    const Classifier::Device& device = classifier_.classify(event);
-    const Prefs& prefs = prefs_;
-    const bool wanted =
-        device.source == Source::trackpad ? prefs.trackpadNatural() : prefs.mouseNatural();
-    bool flipped = false;
-    if (prefs.enabled() && wanted != systemNatural_) {
-        invert(event, prefs.horizontal());
-        flipped = true;
-    }
+inline Event* ScrollTap::finishScroll(const Classifier::Device& device, Event& event) {
+    // The choices are read on every event, so a change applies to the next one.
+    const unsigned prefs = prefs_.bits();
+    const unsigned natural = unsigned{Prefs::trackpadNaturalBit}
+                             << static_cast<unsigned>(device.source);
+    const unsigned system = systemNatural_ ? natural : 0;
+    const bool flipped = (prefs & Prefs::enabledBit) != 0 && (prefs & natural) != system;
+    if (flipped) flipDeltas(event, (prefs & Prefs::horizontalBit) != 0);
     // The same device object as last time has the published name, so only a change of object or
     // of the flip result needs a closer look.
     if (publishedFrom_ != &device || lastInverted_ != flipped) [[unlikely]] {
-        publishIfChanged(device, flipped);
+        return publishIfChanged(device, flipped, &event);
     }
+    return &event;
 }
 
-void ScrollTap::handleOther(std::uint32_t type, Event* event) {
+Event* ScrollTap::scrollWithLookUps(Event& event) {
+    return finishScroll(classifier_.classify(event), event);
+}
+
+Event* ScrollTap::handleOther(std::uint32_t type, Event* event) {
     switch (type) {
         case EventType::tapDisabledByTimeout:
         case EventType::tapDisabledByUserInput:
             if (tap_ != nullptr) services_.eventTap->enable(tap_, true);
-            return;
+            break;
         case EventType::gesture: {
-            if (event == nullptr) return;
+            if (event == nullptr) break;
             const std::optional<int> touching =
                 services_.eventTap->touchesMatching(*event, platform::TouchPhase::touching);
-            if (!touching) return;
+            if (!touching) break;
             classifier_.fingers = *touching;
             classifier_.fingersAt = services_.clock->systemUptime();
-            return;
+            break;
         }
         default:
-            return;
+            break;
     }
+    return event;
 }
 
-void ScrollTap::publishIfChanged(const Classifier::Device& device, bool flipped) {
+Event* ScrollTap::publishIfChanged(const Classifier::Device& device, bool flipped, Event* event) {
     // Names are compared, not sources: two devices of one name count as the same.
     if (!lastDevice_ || lastDevice_->name != device.name || lastInverted_ != flipped) {
         publish(lastDevice_, device);
         publish(lastInverted_, flipped);
     }
     publishedFrom_ = &device;
+    return event;
 }
 
 void ScrollTap::invert(Event& event, bool horizontal) {
-    flipAxis(event, Field::deltaAxis1, Field::fixedPtDeltaAxis1, Field::pointDeltaAxis1);
-    if (horizontal) {
-        flipAxis(event, Field::deltaAxis2, Field::fixedPtDeltaAxis2, Field::pointDeltaAxis2);
-    }
+    flipDeltas(event, horizontal);
 }
 
 bool ScrollTap::readSystemNatural() {

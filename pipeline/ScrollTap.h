@@ -47,9 +47,14 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
     void refreshConflicts();
     bool readSystemNatural();
 
+    // The scroll path calls nothing out of line for a sender seen before or a rule that needs
+    // neither the registry nor the clock; misses, publishing and the other event types are calls
+    // at its end.
     static platform::Event* tapCallback(platform::TapProxy proxy, std::uint32_t type,
                                         platform::Event* event, void* userInfo);
-    void handle(std::uint32_t type, platform::Event* event);
+    void handle(std::uint32_t type, platform::Event* event) {
+        tapCallback(nullptr, type, event, this);
+    }
     static void invert(platform::Event& event, bool horizontal);
 
     // Tests start each case from a fresh shared object.
@@ -58,11 +63,17 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
   private:
     explicit ScrollTap(const platform::Platform& services);
     void observe();
-    void handleScroll(platform::Event& event);
-    // Out of line, so that the scroll path keeps few registers.
-    [[gnu::noinline]] void handleOther(std::uint32_t type, platform::Event* event);
+    // The rest of a scroll event once its device is known: the decision, the flip and the check
+    // for something to publish.
+    platform::Event* finishScroll(const Classifier::Device& device, platform::Event& event);
+    // Each returns `event`, so that the scroll path reaches them by a jump rather than a call and
+    // keeps no registers of its own.
+    [[gnu::noinline, gnu::cold]] platform::Event* scrollWithLookUps(platform::Event& event);
+    [[gnu::noinline]] platform::Event* handleOther(std::uint32_t type, platform::Event* event);
     // Runs only when the device object or the flip result differs from the last event's.
-    [[gnu::noinline]] void publishIfChanged(const Classifier::Device& device, bool flipped);
+    [[gnu::noinline, gnu::cold]] platform::Event* publishIfChanged(const Classifier::Device& device,
+                                                                   bool flipped,
+                                                                   platform::Event* event);
 
     const platform::Platform services_;
     // Both shared objects live for the process, so the one read on every event is kept at hand.

@@ -1,7 +1,38 @@
 #pragma once
 
+// The event type the pipeline works on, chosen at compile time so that no field access costs a
+// virtual call.
+//
+// What the pipeline (pipeline/Classifier, pipeline/ScrollTap) may use of `platform::Event`:
+//   std::int64_t integerField(int field) const;
+//   void setIntegerField(int field, std::int64_t value);
+//   double doubleField(int field) const;
+//   void setDoubleField(int field, double value);
+// and nothing else. Gestures go through `EventTapService::touchesMatching(const Event&, mask)`, and
+// the sender through `SenderSource` (platform/Services.h), so neither needs more members here.
+//
+// A Mac build may ask for the plain struct with FLIPWRIGHT_STANDIN_EVENTS, to run the core tests
+// on the stand-ins there.
+//
+// Linux and every test build: the plain struct below, with the fields in arrays and the sender
+// and touches carried as data that the stand-ins read and tests set directly.
+//
+// macOS: platform/macos/MacEvent.h declares `platform::macos::MacEvent`, a value wrapper around
+// the system's event reference (`CGEventRef`, not retained). Each of the four members above is
+// exactly one call of CGEventGetIntegerValueField, CGEventSetIntegerValueField,
+// CGEventGetDoubleValueField or CGEventSetDoubleValueField, defined inline in the header. It also
+// has `CGEventRef ref() const` for the Mac services (touches, sender). The Mac tap service's
+// callback wraps the system's event in a MacEvent on its stack, hands our `TapCallback` its
+// address and returns the system's event it received, so the pointer never outlives the call.
+//
+// Field numbers, event types and touch phases are the system's and shared by both.
+
 #include <array>
 #include <cstdint>
+
+#if defined(__APPLE__) && !defined(FLIPWRIGHT_STANDIN_EVENTS)
+#include "platform/macos/MacEvent.h"
+#endif
 
 namespace platform {
 
@@ -36,6 +67,9 @@ inline constexpr std::uint32_t cancelled = 16;
 inline constexpr std::uint32_t touching = began | moved | stationary;
 }  // namespace TouchPhase
 
+#if defined(__APPLE__) && !defined(FLIPWRIGHT_STANDIN_EVENTS)
+using Event = macos::MacEvent;
+#else
 // A session event. Field reads and writes are plain array accesses so that the tap callback
 // stays in constant time; integer and double views of a field are kept apart, as the numbered
 // fields we touch are only ever read in one of the two forms.
@@ -65,5 +99,6 @@ struct Event {
 
     bool operator==(const Event&) const = default;
 };
+#endif
 
 }  // namespace platform

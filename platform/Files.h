@@ -20,6 +20,12 @@ class Files {
                                                  bool withIntermediateDirectories) = 0;
     // True when anything is at `path`, a dangling symbolic link included.
     virtual bool fileExists(const std::string& path) = 0;
+    // The path with every symbolic link resolved and no dot components; none when nothing is
+    // there. Two spellings of one place give the same answer.
+    virtual std::optional<std::string> resolvedPath(const std::string& path) = 0;
+    // True when both paths name one existing item (the same device and inode). A final component
+    // that is a symbolic link is the link itself, not what it points to.
+    virtual bool isSameItem(const std::string& a, const std::string& b) = 0;
     // Moves the item into the user's Trash; it is never deleted.
     virtual std::optional<Error> trashItem(const std::string& path) = 0;
     // A full copy of a file or folder tree; fails when anything is already at `to`.

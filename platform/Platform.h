@@ -13,7 +13,6 @@ class Screens;
 // each test installs a fresh stand-in bundle. A service that a build does not provide is null.
 struct Platform {
     EventTapService* eventTap = nullptr;
-    SenderSource* senders = nullptr;  // may stay null: classification then uses the fallback
     DeviceRegistry* registry = nullptr;
     Accessibility* accessibility = nullptr;
     GlobalPreferences* globalPreferences = nullptr;

@@ -16,6 +16,12 @@
 #include "platform/Observable.h"
 #include "platform/Value.h"
 
+#if defined(__APPLE__) && !defined(FLIPWRIGHT_STANDIN_EVENTS)
+#include "platform/macos/MacSenderSource.h"
+#else
+#include "platform/standin/StandinSenders.h"
+#endif
+
 namespace platform {
 
 // --- Session event tap -------------------------------------------------------------------------
@@ -46,12 +52,19 @@ class EventTapService {
     virtual std::optional<int> touchesMatching(const Event& event, std::uint32_t phaseMask) = 0;
 };
 
-// The sender of a scroll event as its low-level input event names it; 0 for none.
-class SenderSource {
-  public:
-    virtual ~SenderSource() = default;
-    virtual std::uint64_t senderID(const Event& event) = 0;
-};
+// The sender of a scroll event as its low-level input event names it; 0 for none. Chosen at
+// compile time with `Event`, so the classifier has one path and no call on it: a
+// default-constructed value, cheap to copy, whose `std::uint64_t senderID(const Event&) const`
+// allocates nothing. Here the plain event carries its sender. On macOS,
+// platform/macos/MacSenderSource.h declares `macos::MacSenderSource`: it calls the two private
+// functions (CGEventCopyIOHIDEvent, IOHIDEventGetSenderID), looked up by name once per process
+// with dlsym(RTLD_DEFAULT, ...), releases the copied low-level event, and answers 0 when either
+// function is missing.
+#if defined(__APPLE__) && !defined(FLIPWRIGHT_STANDIN_EVENTS)
+using SenderSource = macos::MacSenderSource;
+#else
+using SenderSource = standin::StandinSenders;
+#endif
 
 // --- Device registry ---------------------------------------------------------------------------
 

@@ -30,14 +30,14 @@ Prefs::Prefs(platform::UserDefaults& defaults, platform::LoginItems& loginItems,
         {"mouseNatural", false},
         {"horizontal", true},
     });
-    enabled_ = d.boolForKey("enabled");
-    trackpadNatural_ = d.boolForKey("trackpadNatural");
-    mouseNatural_ = d.boolForKey("mouseNatural");
-    horizontal_ = d.boolForKey("horizontal");
+    const auto read = [&](Bit bit, const char* key) { return d.boolForKey(key) ? bit : 0; };
+    bits_ = static_cast<std::uint8_t>(
+        read(enabledBit, "enabled") | read(trackpadNaturalBit, "trackpadNatural") |
+        read(mouseNaturalBit, "mouseNatural") | read(horizontalBit, "horizontal"));
 }
 
-void Prefs::store(bool& field, const char* key, bool value) {
-    publish(field, value);
+void Prefs::store(Bit bit, const char* key, bool value) {
+    publish(bits_, static_cast<std::uint8_t>(value ? bits_ | bit : bits_ & ~bit));
     d.setBool(key, value);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/Observable.h"
@@ -11,16 +12,25 @@ class Prefs : public platform::Observable {
   public:
     static Prefs& shared();
 
+    // The four choices as bits of one byte, which the tap reads whole on every event.
+    enum Bit : std::uint8_t {
+        enabledBit = 1,
+        trackpadNaturalBit = 2,
+        mouseNaturalBit = 4,
+        horizontalBit = 8,
+    };
+
     Prefs(platform::UserDefaults& defaults, platform::LoginItems& loginItems, platform::Log& log);
 
-    bool enabled() const { return enabled_; }
-    bool trackpadNatural() const { return trackpadNatural_; }
-    bool mouseNatural() const { return mouseNatural_; }
-    bool horizontal() const { return horizontal_; }
-    void setEnabled(bool value) { store(enabled_, "enabled", value); }
-    void setTrackpadNatural(bool value) { store(trackpadNatural_, "trackpadNatural", value); }
-    void setMouseNatural(bool value) { store(mouseNatural_, "mouseNatural", value); }
-    void setHorizontal(bool value) { store(horizontal_, "horizontal", value); }
+    bool enabled() const { return bits_ & enabledBit; }
+    bool trackpadNatural() const { return bits_ & trackpadNaturalBit; }
+    bool mouseNatural() const { return bits_ & mouseNaturalBit; }
+    bool horizontal() const { return bits_ & horizontalBit; }
+    std::uint8_t bits() const { return bits_; }
+    void setEnabled(bool value) { store(enabledBit, "enabled", value); }
+    void setTrackpadNatural(bool value) { store(trackpadNaturalBit, "trackpadNatural", value); }
+    void setMouseNatural(bool value) { store(mouseNaturalBit, "mouseNatural", value); }
+    void setHorizontal(bool value) { store(horizontalBit, "horizontal", value); }
 
     // Asks the login-item service each time; only the enabled status counts as on.
     bool launchAtLogin() const;
@@ -30,13 +40,11 @@ class Prefs : public platform::Observable {
     static void resetSharedForTesting();
 
   private:
-    void store(bool& field, const char* key, bool value);
+    void store(Bit bit, const char* key, bool value);
 
     platform::UserDefaults& d;
     platform::LoginItems& loginItems_;
     platform::Log& log_;
-    bool enabled_;
-    bool trackpadNatural_;
-    bool mouseNatural_;
-    bool horizontal_;
+    // The only copy of the four choices, so no other field can fall behind it.
+    std::uint8_t bits_ = 0;
 };

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the normal build, the same tests under
+# Installs what is missing, builds (warnings are errors) and runs every test: the normal build, the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded run of the fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,16 +7,18 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
-cmake --preset dev >/dev/null
+cmake --preset dev -DFLIPWRIGHT_WERROR=ON >/dev/null
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+# Every macOS source, syntax-only against our declarations of the system interfaces.
+bash scripts/check-macos.sh
 
 if [[ "${FLIPWRIGHT_QUICK:-0}" != 1 ]]; then
-    cmake --preset asan >/dev/null
+    cmake --preset asan -DFLIPWRIGHT_WERROR=ON >/dev/null
     cmake --build --preset asan -j "$jobs"
     ctest --preset asan -j "$jobs"
 
-    cmake --preset fuzz >/dev/null
+    cmake --preset fuzz -DFLIPWRIGHT_WERROR=ON >/dev/null
     cmake --build --preset fuzz -j "$jobs" --target tap_fuzzer
     bash scripts/fuzz.sh "${FLIPWRIGHT_FUZZ_SECONDS:-60}"
 fi

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/Product.h"
+#include "platform/Product.h"
 #include "pipeline/ScrollTap.h"
 #include "pipeline/Source.h"
 #include "prefs/Prefs.h"

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "pipeline/ScrollTap.h"
 #include "platform/standin/Devices.h"
@@ -19,6 +21,25 @@ using namespace platform::standin;
 void scroll(StandinPlatform& p, const StandinDevice& device) {
     platform::Event e = scrollEvent(device, 1, 0);
     p.eventTap.post(platform::EventType::scrollWheel, e);
+}
+
+// A mouse that reports `product` as its name.
+void hostileMouse(StandinPlatform& p, const std::string& product) {
+    StandinRegistry::Entry entry;
+    entry.className = "IOHIDEventService";
+    entry.properties["Product"] = product;
+    entry.properties["PrimaryUsagePage"] = std::int64_t{1};
+    entry.properties["PrimaryUsage"] = std::int64_t{2};
+    p.registry.add(usbMouse.sender, std::move(entry));
+}
+
+void hostile(StandinPlatform& p, const std::string& device, const std::vector<std::string>& names) {
+    p.accessibility.trusted = true;
+    hostileMouse(p, device);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        p.workspace.launch(std::string(ScrollTap::knownConflicts[i]), names[i]);
+    ScrollTap::shared();
+    scroll(p, usbMouse);
 }
 
 struct State {
@@ -58,6 +79,22 @@ const State states[] = {
          p.workspace.launch("com.caldis.Mos", "Mos");
          ScrollTap::shared();
          scroll(p, usbMouse);
+     }},
+    // Texts from outside at their worst: they wrap or end in an ellipsis, never widen the form.
+    {"hostile-long",
+     [](StandinPlatform& p) {
+         hostile(p, "Contoso Ergonomic Wireless Precision Mouse with Extra Buttons",
+                 {"Scroll Reverser Professional", "Unnatural Scroll Wheels Deluxe",
+                  "LinearMouse Preview"});
+     }},
+    {"hostile-rtl-emoji",
+     [](StandinPlatform& p) {
+         hostile(p,
+                 "\U0001F5B1\uFE0F Maus \U0001F42D mit R\u00e4dchen \U0001F3A1\U0001F3A1"
+                 "\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1",
+                 {"\u0639\u0643\u0633 \u0627\u0644\u062a\u0645\u0631\u064a\u0631",
+                  "\u05d2\u05dc\u05d9\u05dc\u05d4 \u05d4\u05e4\u05d5\u05db\u05d4",
+                  "\U0001F504 Scroller"});
      }},
     {"permission-missing",
      [](StandinPlatform& p) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/Product.h"
+#include "platform/Product.h"
 #include "platform/Platform.h"
 #include "platform/ui/Symbols.h"
 #include "settings/SettingsView.h"

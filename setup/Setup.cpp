@@ -28,6 +28,10 @@ std::string standardized(const std::string& path) {
     return normal;
 }
 
+std::string withSeparator(const std::string& folder) {
+    return folder.ends_with("/") ? folder : folder + "/";
+}
+
 std::string lastPathComponent(const std::string& path) {
     std::string trimmed = path;
     while (trimmed.size() > 1 && trimmed.back() == '/')
@@ -48,10 +52,22 @@ void resetDefaultsForTesting() {
 
 bool isInApplications() {
     const platform::Platform& p = platform::current();
+    platform::Files& files = *p.files;
     const std::string path = p.bundle->bundlePath();
     if (isTranslocated(path)) return false;
-    if (path.starts_with(std::string(systemApplications) + "/")) return true;
-    return path.starts_with(p.files->homeDirectory() + "/Applications/");
+    const std::string folders[] = {systemApplications, files.homeDirectory() + "/Applications"};
+    // Plain prefix tests, once as the paths are spelt and once with links resolved on both
+    // sides: the bundle path may arrive resolved while the home is reached through a link.
+    const std::optional<std::string> resolved = files.resolvedPath(path);
+    for (const std::string& folder : folders) {
+        if (path.starts_with(folder + "/")) return true;
+        const std::optional<std::string> resolvedFolder = files.resolvedPath(folder);
+        if (resolved && resolvedFolder && !isTranslocated(*resolved) &&
+            resolved->starts_with(withSeparator(*resolvedFolder))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<std::string> originalLocation() {
@@ -76,11 +92,16 @@ std::variant<std::string, platform::Error> moveToApplications() {
 
     const std::string destination = folder + "/" + lastPathComponent(source);
 
-    // An older copy goes to the Trash whole; the new one is never merged into it.
-    if (files.fileExists(destination)) {
+    // An older copy goes to the Trash whole; the new one is never merged into it. The source
+    // itself, reached under another spelling (a link, "..", a home through a link), is the copy
+    // already in place and is never trashed.
+    const bool alreadyThere = files.isSameItem(destination, source);
+    if (!alreadyThere && files.fileExists(destination)) {
         if (auto error = files.trashItem(destination)) return *error;
     }
-    if (auto error = files.copyItem(source, destination)) return *error;
+    if (!alreadyThere) {
+        if (auto error = files.copyItem(source, destination)) return *error;
+    }
 
     // The tool's exit status says nothing we could act on; only not starting it is a failure.
     if (auto error = p.processes->launchAndWait("/usr/bin/xattr",
@@ -90,7 +111,8 @@ std::variant<std::string, platform::Error> moveToApplications() {
 
     // The user keeps one copy: the bundle where it really lives goes, unless that is the new copy.
     if (const auto original = originalLocation();
-        original && standardized(*original) != standardized(destination)) {
+        original && standardized(*original) != standardized(destination) &&
+        !files.isSameItem(*original, destination)) {
         (void)files.trashItem(*original);
     }
     return destination;

@@ -1,6 +1,6 @@
 #include "setup/SetupDescription.h"
 
-#include "app/Product.h"
+#include "platform/Product.h"
 #include "platform/Platform.h"
 #include "setup/Setup.h"
 #include "setup/SetupModel.h"

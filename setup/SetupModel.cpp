@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "app/Product.h"
+#include "platform/Product.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/Platform.h"
 #include "setup/Setup.h"

@@ -34,6 +34,17 @@ const State states[] = {
      "/private/var/folders/xy/T/AppTranslocation/1A2B/d/Flipwright.app"},
     // Nothing lies at the bundle path on the stand-in disk, so the copy fails.
     {"move-error", Step::move, [](StandinPlatform&, SetupModel& m) { m.moveToApplications(); }},
+    // A long bundle path with no spaces, and one with right-to-left folders and emoji: the
+    // error line wraps inside them instead of widening the window.
+    {"move-error-hostile-long", Step::move,
+     [](StandinPlatform&, SetupModel& m) { m.moveToApplications(); }, false,
+     "/Users/tester/Downloads/Flipwright-2024-11-03-build-7f3a9c1e2b4d6f8a0c2e4a6b8d0f2a4c6e8"
+     "a0b2c4d6e8f0a2b4c6d8.app"},
+    {"move-error-hostile-rtl-emoji", Step::move,
+     [](StandinPlatform&, SetupModel& m) { m.moveToApplications(); }, false,
+     "/Users/tester/\u05d4\u05d5\u05e8\u05d3\u05d5\u05ea/Flipwright\U0001F680\U0001F680"
+     "\U0001F680\U0001F680\u05d2\u05dc\u05d9\u05dc\u05d4\U0001F680\U0001F680\U0001F680"
+     "\U0001F680\U0001F680\U0001F680.app"},
     {"permission", Step::permission, nothing},
     {"permission-waiting", Step::permission,
      [](StandinPlatform&, SetupModel& m) { m.requestPermission(); }},

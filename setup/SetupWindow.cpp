@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/Product.h"
+#include "platform/Product.h"
 #include "platform/Platform.h"
 #include "platform/Screens.h"
 #include "platform/ui/Symbols.h"

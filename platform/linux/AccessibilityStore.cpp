@@ -7,14 +7,20 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
+
+#include "platform/StateFile.h"
 
 namespace platform::native {
 
 namespace {
 
-std::map<std::string, bool> load(const std::string& path) {
+// None when the file is there but cannot be read: it is then never replaced.
+std::optional<std::map<std::string, bool>> load(const std::string& path) {
+    const StateFile file = StateFile::read(path);
+    if (file.status == StateFile::Status::refused) return std::nullopt;
     std::map<std::string, bool> decisions;
-    std::ifstream in(path);
+    std::istringstream in(file.text);
     std::string line;
     while (std::getline(in, line)) {
         const auto space = line.rfind(' ');
@@ -63,20 +69,24 @@ std::string AccessibilityStore::defaultPath() {
 
 std::optional<bool> AccessibilityStore::decision(const std::string& identifier) const {
     const auto decisions = load(path_);
-    const auto it = decisions.find(identifier);
-    if (it == decisions.end()) return std::nullopt;
+    if (!decisions) return std::nullopt;
+    const auto it = decisions->find(identifier);
+    if (it == decisions->end()) return std::nullopt;
     return it->second;
 }
 
 bool AccessibilityStore::set(const std::string& identifier, bool allowed) {
     if (identifier.empty() || identifier.find('\n') != std::string::npos) return false;
     auto decisions = load(path_);
-    decisions[identifier] = allowed;
-    return save(path_, decisions);
+    if (!decisions) return false;
+    (*decisions)[identifier] = allowed;
+    return save(path_, *decisions);
 }
 
 bool AccessibilityStore::reset(const std::optional<std::string>& identifier) {
-    auto decisions = load(path_);
+    auto loaded = load(path_);
+    if (!loaded) return false;
+    std::map<std::string, bool>& decisions = *loaded;
     if (identifier) {
         if (!decisions.erase(*identifier)) return true;
     } else {

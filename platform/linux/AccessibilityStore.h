@@ -8,6 +8,8 @@ namespace platform::native {
 // The stand-in session's Accessibility decisions: what the user allowed or denied for each
 // bundle identifier, kept in a small text file ("identifier allowed" or "identifier denied" per
 // line) so that a decision outlives a relaunch. The reset tool stand-in clears entries here.
+// A file that is there but cannot be read (see StateFile) holds no decision and is never
+// replaced: changes to it fail.
 class AccessibilityStore {
   public:
     explicit AccessibilityStore(std::string path) : path_(std::move(path)) {}

@@ -41,14 +41,26 @@ bool isExecutableFile(const std::string& path) {
 
 std::optional<std::string> plistString(const std::string& plist, const std::string& key) {
     const std::string keyTag = "<key>" + key + "</key>";
-    const auto keyAt = plist.find(keyTag);
-    if (keyAt == std::string::npos) return std::nullopt;
-    auto at = plist.find_first_not_of(" \t\r\n", keyAt + keyTag.size());
-    if (at == std::string::npos || plist.compare(at, 8, "<string>") != 0) return std::nullopt;
-    at += 8;
-    const auto end = plist.find("</string>", at);
-    if (end == std::string::npos) return std::nullopt;
-    return unescaped(plist.substr(at, end - at));
+    const auto startsAt = [&](std::size_t at, const char* text) {
+        return plist.compare(at, std::char_traits<char>::length(text), text) == 0;
+    };
+    // Only a key directly inside the top-level dictionary counts, not one of a nested value.
+    int depth = 0;
+    for (auto at = plist.find('<'); at != std::string::npos; at = plist.find('<', at + 1)) {
+        if (startsAt(at, "<dict>") || startsAt(at, "<array>")) {
+            ++depth;
+        } else if (startsAt(at, "</dict>") || startsAt(at, "</array>")) {
+            --depth;
+        } else if (depth == 1 && startsAt(at, keyTag.c_str())) {
+            auto value = plist.find_first_not_of(" \t\r\n", at + keyTag.size());
+            if (value == std::string::npos || !startsAt(value, "<string>")) return std::nullopt;
+            value += 8;
+            const auto end = plist.find("</string>", value);
+            if (end == std::string::npos) return std::nullopt;
+            return unescaped(plist.substr(value, end - value));
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> bundleExecutable(const std::string& bundle) {

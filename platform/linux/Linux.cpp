@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace platform::os {
@@ -26,22 +28,40 @@ bool isPrivateDirectory(const std::string& path) {
 }
 
 namespace {
-std::optional<std::string> privateSubdirectory(const std::string& parent, const std::string& name) {
-    const std::string path = parent + "/" + name;
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
-    if (!isPrivateDirectory(path)) return std::nullopt;
-    return path;
+
+// Makes `path` unless it exists; true when it then is a private directory of ours. Two copies
+// racing here agree: only one mkdir succeeds and the other finds its folder.
+bool privateSubdirectory(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return isPrivateDirectory(path);
 }
+
+// Names others may have taken in the shared folder before us are passed over, up to this many.
+constexpr int sharedCandidates = 1000;
+
 }  // namespace
 
-std::optional<std::string> privateRuntimeDirectory() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
+std::optional<std::string> privateRuntimeDirectory(const char* xdgRuntimeDirectory,
+                                                   const std::string& sharedTemporary) {
+    if (xdgRuntimeDirectory != nullptr && xdgRuntimeDirectory[0] == '/') {
+        // Whoever may write to the runtime folder could swap our folder inside it.
         struct stat st {};
-        if (::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) {
-            if (auto dir = privateSubdirectory(runtime, "flipwright")) return dir;
+        if (::stat(xdgRuntimeDirectory, &st) == 0 && S_ISDIR(st.st_mode) &&
+            st.st_uid == ::getuid() && (st.st_mode & 022) == 0) {
+            const std::string path = std::string(xdgRuntimeDirectory) + "/flipwright";
+            if (privateSubdirectory(path)) return path;
         }
     }
-    return privateSubdirectory("/tmp", "flipwright-" + std::to_string(::getuid()));
+    const std::string base = sharedTemporary + "/flipwright-" + std::to_string(::getuid());
+    for (int i = 0; i < sharedCandidates; ++i) {
+        const std::string path = i == 0 ? base : base + "-" + std::to_string(i);
+        if (privateSubdirectory(path)) return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> privateRuntimeDirectory() {
+    return privateRuntimeDirectory(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
 }
 
 std::optional<std::uint64_t> processStartTime(std::int64_t pid) {
@@ -56,9 +76,11 @@ std::optional<std::uint64_t> processStartTime(std::int64_t pid) {
     if (close == std::string::npos) return std::nullopt;
     std::istringstream fields(stat.substr(close + 1));
     std::string field;
-    // After the name: state is field 3, start time field 22.
+    // After the name: state is field 3, start time field 22. A zombie has ended; only its
+    // parent has not collected it yet.
     for (int i = 3; i <= 22; ++i) {
         if (!(fields >> field)) return std::nullopt;
+        if (i == 3 && (field == "Z" || field == "X")) return std::nullopt;
     }
     try {
         return std::stoull(field);
@@ -67,14 +89,26 @@ std::optional<std::uint64_t> processStartTime(std::int64_t pid) {
     }
 }
 
-std::optional<std::uint32_t> peerUid(int socketDescriptor) {
+std::optional<Peer> peerOf(int socketDescriptor) {
     ucred credentials{};
     socklen_t size = sizeof credentials;
     if (::getsockopt(socketDescriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
         size != sizeof credentials) {
         return std::nullopt;
     }
-    return credentials.uid;
+    return Peer{credentials.pid, credentials.uid};
+}
+
+std::optional<int> processEndDescriptor(std::int64_t pid) {
+#ifdef SYS_pidfd_open
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return std::nullopt;
+    const long fd = ::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0u);
+    if (fd < 0) return std::nullopt;
+    return static_cast<int>(fd);  // close-on-exec, as every pidfd is
+#else
+    (void)pid;
+    return std::nullopt;
+#endif
 }
 
 }  // namespace platform::os

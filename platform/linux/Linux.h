@@ -16,10 +16,16 @@ class BootClock final : public Clock {
     double systemUptime() override;
 };
 
-// A directory only this user can enter, for the program's sockets and instance records:
-// $XDG_RUNTIME_DIR/flipwright when that is ours, else /tmp/flipwright-<uid>. Created with mode
-// 0700; none when it exists but is a link, another user's, or open to others.
+// A directory only this user can enter, for the program's sockets and instance records, that
+// every copy of this user finds: $XDG_RUNTIME_DIR/flipwright when $XDG_RUNTIME_DIR is ours and
+// closed to others. Otherwise the first of /tmp/flipwright-<uid>, /tmp/flipwright-<uid>-1, -2, …
+// that is ours or that we can make: a name someone else took (a link, another user's folder, a
+// folder open to others) is passed over, so no one can turn the channel off by planting one.
+// Created with mode 0700; none only when no such folder can be made at all.
 std::optional<std::string> privateRuntimeDirectory();
+// The same with the two places given, for tests.
+std::optional<std::string> privateRuntimeDirectory(const char* xdgRuntimeDirectory,
+                                                   const std::string& sharedTemporary);
 // Whether `path` is a real directory owned by this user with no group or other access.
 bool isPrivateDirectory(const std::string& path);
 
@@ -27,7 +33,15 @@ bool isPrivateDirectory(const std::string& path);
 // the pid it names one process even after the pid is reused.
 std::optional<std::uint64_t> processStartTime(std::int64_t pid);
 
-// The uid of the process at the other end of a connected local socket.
-std::optional<std::uint32_t> peerUid(int socketDescriptor);
+// The process at the other end of a connected local socket, as it was when it connected.
+struct Peer {
+    std::int64_t pid = 0;
+    std::uint32_t uid = 0;
+};
+std::optional<Peer> peerOf(int socketDescriptor);
+
+// A descriptor that becomes readable once the process ends (a pidfd); none when the process is
+// gone already or the kernel has no pidfds. The caller closes it.
+std::optional<int> processEndDescriptor(std::int64_t pid);
 
 }  // namespace platform::os

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -158,6 +159,27 @@ int copyTree(const std::string& from, const std::string& to) {
     return 0;
 }
 
+// Removes a tree this process made, opening read-only folders first; links are not followed.
+void removeTree(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+        chmod(path.c_str(), 0700);
+        std::vector<std::string> names;
+        if (std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(path.c_str()), closedir); folder) {
+            while (const dirent* entry = readdir(folder.get())) {
+                const std::string name = entry->d_name;
+                if (name != "." && name != "..") names.push_back(name);
+            }
+        }
+        for (const std::string& name : names)
+            removeTree(path + "/" + name);
+        rmdir(path.c_str());
+    } else {
+        unlink(path.c_str());
+    }
+}
+
 // --- Trash ---
 
 std::string percentEncoded(const std::string& path) {
@@ -194,14 +216,16 @@ std::string candidateName(const std::string& name, int attempt) {
     return stem + " " + std::to_string(attempt) + extension;
 }
 
+// A real folder (not a link) of this user's that nobody else may write to, so that nobody else
+// can swap or plant what is in it.
 bool isOwnPrivateFolder(const std::string& path) {
     struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid();
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The trash at the top of the file system that holds `real`: $topdir/.Trash/$uid when the
-// administrator made a shared sticky .Trash, else $topdir/.Trash-$uid.
-std::pair<std::string, std::string> topTrash(const std::string& real) {
+// The top of the file system that holds `real`.
+std::string topOf(const std::string& real) {
     struct stat item {};
     lstat(real.c_str(), &item);
     std::string top = parentOf(real);
@@ -210,14 +234,7 @@ std::pair<std::string, std::string> topTrash(const std::string& real) {
         if (stat(up.c_str(), &st) != 0 || st.st_dev != item.st_dev) break;
         top = up;
     }
-    const std::string uid = std::to_string(getuid());
-    const std::string shared = (top == "/" ? "" : top) + "/.Trash";
-    struct stat st {};
-    if (lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
-        const std::string own = shared + "/" + uid;
-        if (mkdir(own.c_str(), 0700) == 0 || isOwnPrivateFolder(own)) return {own, top};
-    }
-    return {(top == "/" ? "" : top) + "/.Trash-" + uid, top};
+    return top;
 }
 
 int makeTrashFolders(const std::string& trash) {
@@ -295,15 +312,66 @@ bool LinuxFiles::fileExists(const std::string& path) {
     return lstat(real(path).c_str(), &st) == 0;
 }
 
+std::optional<std::string> LinuxFiles::resolvedPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (!realpath(real(path).c_str(), resolved)) return std::nullopt;
+    const std::string answer = resolved;
+    if (root_.empty()) return answer;
+    // Below the root, as the program names paths; a link out of it leads nowhere we know.
+    if (answer == root_) return "/";
+    if (!answer.starts_with(root_ + "/")) return std::nullopt;
+    return answer.substr(root_.size());
+}
+
+bool LinuxFiles::isSameItem(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    return lstat(real(withoutTrailingSeparators(a)).c_str(), &first) == 0 &&
+           lstat(real(withoutTrailingSeparators(b)).c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::optional<Error> LinuxFiles::copyItem(const std::string& from, const std::string& to) {
     const std::string what = quoted(from) + " couldn't be copied to " + quoted(parentOf(to));
     struct stat st {};
     if (lstat(real(from).c_str(), &st) != 0)
         return failure(quoted(from) + " couldn't be copied", errno);
-    if (lstat(real(to).c_str(), &st) == 0) {
-        return Error{what + ". An item named " + quoted(to) + " already exists in this location."};
+    const Error alreadyThere{what + ". An item named " + quoted(to) +
+                             " already exists in this location."};
+    if (lstat(real(to).c_str(), &st) == 0) return alreadyThere;
+    // Made whole in a hidden folder beside the destination, then renamed into place, so that the
+    // destination never holds half a bundle, not even when the copy is killed.
+    const std::string target = real(withoutTrailingSeparators(to));
+    std::string partial = parentOf(target) + "/." + nameOf(target) + ".partial-XXXXXX";
+    if (!mkdtemp(partial.data())) return failure(what, errno);
+    const std::string whole = partial + "/" + nameOf(target);
+    int error = copyTree(real(from), whole);
+    if (!error &&
+        renameat2(AT_FDCWD, whole.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        error = errno;
     }
-    if (const int error = copyTree(real(from), real(to))) return failure(what, error);
+    removeTree(partial);  // empty after the rename; what a failed copy made otherwise
+    if (error == EEXIST) return alreadyThere;
+    if (error) return failure(what, error);
+    return std::nullopt;
+}
+
+std::optional<std::string> LinuxFiles::topTrashFolder(const std::string& top) {
+    const std::string base = top == "/" ? "" : withoutTrailingSeparators(top);
+    const std::string uid = std::to_string(getuid());
+    // The administrator's shared .Trash counts only as a real folder with the sticky bit, which
+    // keeps each user's subfolder theirs.
+    const std::string shared = base + "/.Trash";
+    struct stat st {};
+    if (lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        const std::string own = shared + "/" + uid;
+        (void)mkdir(own.c_str(), 0700);
+        if (isOwnPrivateFolder(own)) return own;
+    }
+    // Else this user's own .Trash-$uid; one that another user made or planted is never used.
+    const std::string own = base + "/.Trash-" + uid;
+    (void)mkdir(own.c_str(), 0700);
+    if (isOwnPrivateFolder(own)) return own;
     return std::nullopt;
 }
 
@@ -319,10 +387,11 @@ std::optional<Error> LinuxFiles::trashItem(const std::string& path) {
     }
     if (error == EXDEV) {
         // Another file system: its own trash, with the path recorded relative to its top.
-        const auto [trash, top] = topTrash(item);
-        error = makeTrashFolders(trash);
+        const std::string top = topOf(item);
+        const std::optional<std::string> trash = topTrashFolder(top);
+        error = trash ? makeTrashFolders(*trash) : EACCES;
         if (!error)
-            error = moveIntoTrash(trash, item, item.substr(top == "/" ? 1 : top.size() + 1));
+            error = moveIntoTrash(*trash, item, item.substr(top == "/" ? 1 : top.size() + 1));
     }
     if (error) return failure(quoted(path) + " couldn't be moved to the Trash", error);
     return std::nullopt;

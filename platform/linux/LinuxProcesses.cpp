@@ -20,31 +20,21 @@ namespace {
 // started the program.
 constexpr const char* toolVariables[] = {"FLIPWRIGHT_ROOT=", "FLIPWRIGHT_ACCESSIBILITY_STORE="};
 
-std::string shellQuoted(const std::string& text) {
-    std::string out = "'";
-    for (const char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+// The shell command lines the program runs that name macOS tools, each with its Linux form. The
+// Linux form is fixed text too: the tools it needs come after the caller's arguments, so the shell
+// sees their paths only as positional parameters and never as command text.
+struct ShellCommand {
+    const char* text;
+    const char* linuxText;
+    std::vector<const char*> tools;
+};
 
-bool separatesCommands(char c) {
-    return std::strchr(" \t\n;&|()", c) != nullptr;
-}
-
-// Replaces `tool` where it stands as a whole word of the command text.
-std::string replaceTool(std::string text, const std::string& tool, const std::string& with) {
-    for (std::size_t at = text.find(tool); at != std::string::npos; at = text.find(tool, at)) {
-        const std::size_t end = at + tool.size();
-        const bool wordStart = at == 0 || separatesCommands(text[at - 1]);
-        const bool wordEnd = end == text.size() || separatesCommands(text[end]);
-        if (wordStart && wordEnd) {
-            text.replace(at, tool.size(), with);
-            at += with.size();
-        } else {
-            at = end;
-        }
-    }
-    return text;
+const std::vector<ShellCommand>& shellCommands() {
+    // The relaunch: $0 is the bundle, $1 our opener.
+    static const std::vector<ShellCommand> commands = {
+        {"sleep 1; /usr/bin/open \"$0\"", "sleep 1; \"$1\" \"$0\"", {"/usr/bin/open"}},
+    };
+    return commands;
 }
 
 // Everything the child needs is built before fork: after it only async-signal-safe calls run.
@@ -81,13 +71,7 @@ LinuxProcesses::LinuxProcesses(std::string toolDirectory,
 }
 
 std::string LinuxProcesses::defaultToolDirectory() {
-    char buffer[4096];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0) return ".";
-    // Contents/MacOS/<executable> of the bundle: the tools travel in Contents/Helpers, so a
-    // copied bundle brings its own.
-    const std::string self(buffer, static_cast<std::size_t>(length));
-    return self.substr(0, self.rfind('/')) + "/../Helpers";
+    return FLIPWRIGHT_TOOL_DIR;
 }
 
 std::pair<std::string, std::vector<std::string>> LinuxProcesses::resolve(
@@ -95,13 +79,18 @@ std::pair<std::string, std::vector<std::string>> LinuxProcesses::resolve(
     if (const auto it = tools_.find(executable); it != tools_.end()) {
         return {it->second, arguments};
     }
-    std::vector<std::string> resolved = arguments;
-    if (executable == "/bin/sh" && resolved.size() >= 2 && resolved[0] == "-c") {
-        for (const auto& [tool, standin] : tools_) {
-            resolved[1] = replaceTool(resolved[1], tool, shellQuoted(standin));
+    if (executable == "/bin/sh" && arguments.size() >= 3 && arguments[0] == "-c") {
+        // Only a whole command text the program knows is translated; the caller's own arguments
+        // ($0 onwards) are kept exactly, the tools appended after them.
+        for (const ShellCommand& command : shellCommands()) {
+            if (arguments[1] != command.text || arguments.size() != 3) continue;
+            std::vector<std::string> resolved = {"-c", command.linuxText, arguments[2]};
+            for (const char* tool : command.tools)
+                resolved.push_back(tools_.at(tool));
+            return {executable, resolved};
         }
     }
-    return {executable, resolved};
+    return {executable, arguments};
 }
 
 std::optional<Error> LinuxProcesses::launchAndWait(const std::string& executable,

@@ -25,11 +25,12 @@ class LinuxProcesses final : public Processes {
     std::optional<Error> launchDetached(const std::string& executable,
                                         const std::vector<std::string>& arguments) override;
 
-    // The Helpers folder of the running bundle.
+    // The fixed folder of the stand-in tools, outside every bundle, so that they are there also
+    // after the running bundle has been moved to the Trash.
     static std::string defaultToolDirectory();
-    // What actually runs for a request: the stand-in for a macOS tool, and for the one shell
-    // command line its tool paths replaced with the stand-ins' quoted paths. Arguments after the
-    // command text are left as they are.
+    // What actually runs for a request: the stand-in for a macOS tool; for a shell command line
+    // the program knows, its Linux text with the stand-ins it uses appended as positional
+    // parameters. Arguments are never edited, and no path is ever put into command text.
     std::pair<std::string, std::vector<std::string>> resolve(
         const std::string& executable, const std::vector<std::string>& arguments) const;
 

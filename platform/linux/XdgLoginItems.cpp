@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,31 @@ std::string escapedValue(const std::string& text) {
     return out;
 }
 
+bool isValidUtf8(const std::string& text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80         ? 1
+                                   : (lead >> 5) == 6  ? 2
+                                   : (lead >> 4) == 14 ? 3
+                                   : (lead >> 3) == 30 ? 4
+                                                       : 0;
+        if (length == 0 || at + length > text.size()) return false;
+        std::uint32_t code = length == 1 ? lead : lead & (0x7f >> length);
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next >> 6) != 2) return false;
+            code = (code << 6) | (next & 0x3f);
+        }
+        // Overlong forms, surrogates and code points past Unicode's end are not UTF-8.
+        static constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[length] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 int makeFolders(const std::string& path) {
     for (auto at = path.find('/', 1);; at = path.find('/', at + 1)) {
         const std::string prefix = path.substr(0, at);
@@ -80,17 +106,19 @@ std::optional<std::string> XdgLoginItems::entryPath() {
 }
 
 std::string XdgLoginItems::execValue(const std::string& path) {
-    // Argument quoting, then %% for a literal percent sign, then the string-value escapes.
-    std::string argument = "\"";
-    for (const char c : path) {
-        if (std::strchr("\"`$\\", c)) argument += '\\';
-        argument += c;
+    // Desktops built on GLib refuse a program whose name holds a field code ("%%"), and env would
+    // take a path with "=" for a variable, so a fixed shell starts the path given as its $0.
+    std::string value = "/bin/sh -c";
+    for (const std::string& argument : {std::string("exec \"$0\""), path}) {
+        // Argument quoting, then %% for a literal percent sign, then the string-value escapes.
+        std::string quoted = "\"";
+        for (const char c : argument) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+            quoted += c == '%' ? std::string("%%") : std::string(1, c);
+        }
+        value += " " + escapedValue(quoted + "\"");
     }
-    argument += '"';
-    std::string withFieldCodes;
-    for (const char c : argument)
-        withFieldCodes += c == '%' ? std::string("%%") : std::string(1, c);
-    return escapedValue(withFieldCodes);
+    return value;
 }
 
 LoginItemStatus XdgLoginItems::status() {
@@ -130,6 +158,12 @@ std::optional<Error> XdgLoginItems::registerApp() {
     if (name.empty()) {
         name = bundlePath.substr(bundlePath.rfind('/') + 1);
         if (name.ends_with(".app")) name.resize(name.size() - 4);
+    }
+    // A desktop entry is UTF-8 text; desktops skip one that is not, so it would never start.
+    if (!isValidUtf8(*executable) || !isValidUtf8(name)) {
+        return Error{
+            "The login item couldn't be registered. The application's path is not valid "
+            "UTF-8 text."};
     }
     const std::string text = "[Desktop Entry]\nType=Application\nName=" + escapedValue(name) +
                              "\nExec=" + execValue(*executable) +

@@ -19,12 +19,14 @@ class XdgLoginItems final : public LoginItems {
 
     LoginItemStatus status() override;
     // Writes the entry afresh, also over one the user turned off: registering is their request.
+    // Refuses a path that is not UTF-8, which no desktop entry can hold.
     std::optional<Error> registerApp() override;
     // Removes the entry; fails when there is none.
     std::optional<Error> unregisterApp() override;
 
     std::optional<std::string> entryPath();
-    // The Exec value that runs `path` with no arguments, quoted and escaped for a desktop entry.
+    // The Exec value that runs `path` with no arguments: a fixed program with the path as its
+    // argument, quoted and escaped for a desktop entry.
     static std::string execValue(const std::string& path);
 
   private:

@@ -91,7 +91,8 @@ Instances::Instances(std::string runtimeDirectory, std::string bundlePath,
       bundlePath_(std::move(bundlePath)),
       bundleIdentifier_(std::move(bundleIdentifier)),
       name_(std::move(name)),
-      pid_(::getpid()) {
+      pid_(::getpid()),
+      startTime_(os::processStartTime(pid_).value_or(0)) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, &Instances::accept);
 }
@@ -149,7 +150,7 @@ Instances::Claim Instances::claim() {
             if (!listening) return Claim::primary;  // runs, but cannot be asked anything
             std::ostringstream record;
             record << "pid=" << pid_ << '\n'
-                   << "startTime=" << os::processStartTime(pid_).value_or(0) << '\n'
+                   << "startTime=" << startTime_ << '\n'
                    << "bundleIdentifier=" << oneLine(bundleIdentifier_.value_or("")) << '\n'
                    << "bundlePath=" << oneLine(bundlePath_) << '\n'
                    << "name=" << oneLine(name_) << '\n';
@@ -191,34 +192,60 @@ void Instances::withdraw() {
 void Instances::accept() {
     while (QLocalSocket* connection = server_.nextPendingConnection()) {
         connection->setParent(this);
-        const std::optional<std::uint32_t> uid =
-            os::peerUid(static_cast<int>(connection->socketDescriptor()));
-        if (!uid || *uid != ::getuid()) {
+        const std::optional<os::Peer> peer =
+            os::peerOf(static_cast<int>(connection->socketDescriptor()));
+        if (!peer || peer->uid != ::getuid()) {
             connection->abort();
             connection->deleteLater();
             continue;
         }
         connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-        connect(connection, &QLocalSocket::readyRead, this, [this, connection] {
-            if (!connection->canReadLine()) {
-                if (connection->bytesAvailable() > maxRequestSize) connection->abort();
-                return;
-            }
-            const QByteArray line = connection->readLine(maxRequestSize).trimmed();
-            const std::optional<Request> request = parseRequest(line);
-            if (!request) {
-                connection->abort();
-                return;
-            }
-            // Reopen is handled before the answer, so an answer means it took place; a quit
-            // runs after it, as the copy is then on its way out.
-            if (*request == Request::reopen && onRequest) onRequest(*request);
-            connection->write("ok\n");
-            connection->flush();
-            connection->disconnectFromServer();
-            if (*request == Request::quit && onRequest) onRequest(*request);
-        });
+        connect(connection, &QLocalSocket::readyRead, this,
+                [this, connection, peer = *peer] { handle(connection, peer); });
     }
+}
+
+bool Instances::startedBefore(const os::Peer& peer) const {
+    // A peer that is gone cannot be placed, and so is not obeyed.
+    const std::optional<std::uint64_t> started = os::processStartTime(peer.pid);
+    if (!started) return false;
+    return startTime_ != *started ? startTime_ < *started : pid_ < peer.pid;
+}
+
+void Instances::handle(QLocalSocket* connection, const os::Peer& peer) {
+    if (!connection->canReadLine()) {
+        if (connection->bytesAvailable() > maxRequestSize) connection->abort();
+        return;
+    }
+    const QByteArray line = connection->readLine(maxRequestSize).trimmed();
+    const std::optional<Request> request = parseRequest(line);
+    if (!request) {
+        connection->abort();
+        return;
+    }
+    const bool refused = *request == Request::quit && !startedBefore(peer);
+    // Reopen is handled before the answer, so an answer means it took place; a quit runs after
+    // it, as the copy is then on its way out.
+    if (*request == Request::reopen && onRequest) onRequest(*request);
+    connection->write(refused ? "refused\n" : "ok\n");
+    connection->flush();
+    connection->disconnectFromServer();
+    if (refused) {
+        // An older copy that asks us to go has missed that we are newer: it goes instead.
+        post(peer.pid, Request::quit);
+    } else if (*request == Request::quit && onRequest) {
+        onRequest(*request);
+    }
+}
+
+void Instances::post(std::int64_t pid, Request request) {
+    if (pid == pid_) return;
+    auto* socket = new QLocalSocket(this);
+    connect(socket, &QLocalSocket::connected, socket,
+            [socket, request] { socket->write(requestText(request)); });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::errorOccurred, socket, &QObject::deleteLater);
+    socket->connectToServer(QString::fromStdString(socketPath(pid)));
 }
 
 bool Instances::send(std::int64_t pid, Request request, int timeoutMs) const {

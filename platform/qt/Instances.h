@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QObject>
 #include <cstdint>
 #include <functional>
@@ -8,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/Linux.h"
+
 // The running copies of the program and the requests they send each other. Each copy listens
 // on its own socket in the user's private runtime directory and leaves a record of its bundle
 // there; the first copy of a bundle holds that bundle's lock for as long as it runs, so a second
 // start of the same bundle knows whom to ask to reopen. Only processes of the same user are
 // heard: the directory admits no one else, and each connection's peer is checked again.
+// A copy quits only when asked by a copy that started after it (by start time, then pid), so two
+// copies started together never both quit; asked by an older one, it asks that one to quit
+// instead, so the newest always stays.
 namespace platform::qt {
 
 class Instances final : public QObject {
@@ -53,6 +59,10 @@ class Instances final : public QObject {
 
   private:
     void accept();
+    void handle(QLocalSocket* connection, const os::Peer& peer);
+    bool startedBefore(const os::Peer& peer) const;
+    // Sends `request` without waiting for the answer.
+    void post(std::int64_t pid, Request request);
     std::string socketPath(std::int64_t pid) const;
     std::string recordPath(std::int64_t pid) const;
     bool tryLock();
@@ -63,6 +73,7 @@ class Instances final : public QObject {
     std::optional<std::string> bundleIdentifier_;
     std::string name_;
     std::int64_t pid_;
+    std::uint64_t startTime_;
     int lockFd_ = -1;
     QLocalServer server_;
     bool registered_ = false;

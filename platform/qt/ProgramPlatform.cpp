@@ -1,21 +1,17 @@
 #include "platform/qt/ProgramPlatform.h"
 
-#include "app/Product.h"
+#include "platform/Product.h"
 
 #include "platform/linux/AccessibilityStore.h"
 
 namespace platform::qt {
-
-namespace {
-constexpr const char* fallbackIdentifier = "org.flipwright.Flipwright";
-}
 
 ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
                                  const std::string& executablePath)
     : bundle(executablePath),
       application(std::move(arguments)),
       defaults(SettingsDefaults::defaultFilePath(
-          bundle.bundleIdentifier().value_or(fallbackIdentifier))),
+          bundle.bundleIdentifier().value_or(std::string(::bundleIdentifier)))),
       loginItems(bundle, native::XdgLoginItems::defaultAutostartFolder()),
       session(standin::SessionStore::defaultPath(), native::AccessibilityStore::defaultPath(),
               bundle.bundleIdentifier().value_or("")) {
@@ -30,7 +26,6 @@ ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
 Platform ProgramPlatform::services() {
     Platform p;
     p.eventTap = &session.eventTap;
-    p.senders = &session.senders;
     p.registry = &session.registry;
     p.accessibility = &session.accessibility;
     p.globalPreferences = &session.globalPreferences;

@@ -18,10 +18,37 @@ RuntimeWorkspace::RuntimeWorkspace(Instances* instances, StandinSession& session
         connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { rescan(); });
     }
     sessionChanged_ = session_.changed.subscribe([this] { rescan(); });
-    // A copy that was killed leaves its record behind; only a look at the processes notices.
-    liveness_.setInterval(2000);
-    connect(&liveness_, &QTimer::timeout, this, [this] { rescan(); });
-    liveness_.start();
+}
+
+RuntimeWorkspace::EndWatch::~EndWatch() {
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+    ::close(descriptor);
+}
+
+void RuntimeWorkspace::watchEnds(const std::vector<Instances::Record>& records) {
+    std::set<std::int64_t> listed;
+    for (const Instances::Record& r : records) {
+        if (r.pid == currentProcessIdentifier()) continue;
+        listed.insert(r.pid);
+        if (ends_.count(r.pid)) continue;
+        const std::optional<int> fd = os::processEndDescriptor(r.pid);
+        if (!fd) continue;  // gone already: the next look clears its record
+        // The pid may have ended and been reused since the record was read; the descriptor
+        // names whoever holds it now, so it must still be the recorded process.
+        if (os::processStartTime(r.pid) != r.startTime) {
+            ::close(*fd);
+            QMetaObject::invokeMethod(this, &RuntimeWorkspace::rescan, Qt::QueuedConnection);
+            continue;
+        }
+        auto* notifier = new QSocketNotifier(*fd, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this, pid = r.pid] {
+            ends_.erase(pid);  // it ended: nothing more to hear from this descriptor
+            rescan();
+        });
+        ends_.emplace(r.pid, std::unique_ptr<EndWatch>(new EndWatch{*fd, notifier}));
+    }
+    std::erase_if(ends_, [&](const auto& entry) { return !listed.count(entry.first); });
 }
 
 RunningApp RuntimeWorkspace::self() {
@@ -33,7 +60,9 @@ std::vector<RunningApp> RuntimeWorkspace::runningApplications() {
     std::vector<RunningApp> apps;
     bool listedSelf = false;
     if (instances_ != nullptr) {
-        for (const Instances::Record& r : instances_->running()) {
+        const std::vector<Instances::Record> records = instances_->running();
+        watchEnds(records);
+        for (const Instances::Record& r : records) {
             listedSelf = listedSelf || r.pid == currentProcessIdentifier();
             apps.push_back(RunningApp{
                 r.pid,

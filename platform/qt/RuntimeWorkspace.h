@@ -2,7 +2,9 @@
 
 #include <QFileSystemWatcher>
 #include <QObject>
-#include <QTimer>
+#include <QSocketNotifier>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "platform/Services.h"
@@ -13,6 +15,9 @@ namespace platform::qt {
 
 // The running applications of this user's session as far as the program cares: its own
 // running copies, from their records, and the conflicting utilities of the stand-in session.
+// Changes are announced as they are told, never looked for: a record that comes or goes
+// changes the runtime folder, and the end of every listed copy is watched through a descriptor
+// that the kernel makes readable then, which also catches a copy killed without clearing up.
 class RuntimeWorkspace final : public QObject, public Workspace {
     Q_OBJECT
   public:
@@ -36,7 +41,16 @@ class RuntimeWorkspace final : public QObject, public Workspace {
     void rescan();
 
   private:
+    // One watched copy: the descriptor of its end and what reports it.
+    struct EndWatch {
+        int descriptor;
+        QSocketNotifier* notifier;  // let go with deleteLater: it may be the one reporting
+        ~EndWatch();
+    };
+
     RunningApp self();
+    // Watches the end of every listed copy but this one, and of no other.
+    void watchEnds(const std::vector<Instances::Record>& records);
 
     Instances* instances_;
     StandinSession& session_;
@@ -46,7 +60,7 @@ class RuntimeWorkspace final : public QObject, public Workspace {
     Signal terminated_;
     std::set<std::int64_t> known_;
     QFileSystemWatcher watcher_;
-    QTimer liveness_;
+    std::map<std::int64_t, std::unique_ptr<EndWatch>> ends_;
     Subscription sessionChanged_;
 };
 

@@ -73,7 +73,6 @@ class StandinSession final : public QObject {
 
     SessionAccessibility accessibility{*this};
     standin::StandinEventTap eventTap{accessibility};
-    standin::StandinSenders senders;
     standin::StandinRegistry registry;
 
   private:

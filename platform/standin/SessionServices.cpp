@@ -42,6 +42,7 @@ RunningApp launch(SessionStore& store, const std::string& bundleIdentifier,
                   std::optional<std::string> name, bool refusesToQuit) {
     std::int64_t pid = 0;
     store.update([&](SessionState& s) {
+        if (s.nextPid > SessionState::lastUtilityPid) return;  // no pid left: none launched
         pid = s.nextPid++;
         s.utilities.push_back({pid, bundleIdentifier, name, refusesToQuit});
     });

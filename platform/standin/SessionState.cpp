@@ -9,7 +9,10 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include "platform/StateFile.h"
 
 namespace platform::standin {
 
@@ -65,6 +68,7 @@ class FileLock {
 
 SessionState SessionState::parse(std::string_view text) {
     SessionState state;
+    std::set<std::int64_t> listed;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
@@ -81,7 +85,7 @@ SessionState SessionState::parse(std::string_view text) {
             if (value == "1" || value == "0") state.naturalScrolling = value == "1";
         } else if (key == "nextPid") {
             if (auto n = number<std::int64_t>(value); n && *n >= firstUtilityPid)
-                state.nextPid = *n;
+                state.nextPid = *n;  // at most the largest value: a launch then hands out none
         } else if (key == "prompts") {
             state.prompts = number<std::uint64_t>(value).value_or(0);
         } else if (key == "settingsOpened") {
@@ -89,7 +93,10 @@ SessionState SessionState::parse(std::string_view text) {
         } else if (key == "utility") {
             const auto [pid, id] = words(value);
             const auto n = number<std::int64_t>(pid);
-            if (n && !id.empty()) state.utilities.push_back({*n, std::string(id), {}, false});
+            if (n && *n >= firstUtilityPid && *n <= lastUtilityPid && !id.empty() &&
+                listed.insert(*n).second) {
+                state.utilities.push_back({*n, std::string(id), {}, false});
+            }
         } else if (key == "utilityName" || key == "utilityRefuses") {
             // Details of a utility listed above.
             const auto [pid, name] = words(value);
@@ -149,11 +156,7 @@ std::string SessionStore::defaultPath() {
 }
 
 SessionState SessionStore::load() const {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return SessionState::parse(text.str());
+    return SessionState::parse(StateFile::read(path_).text);
 }
 
 SessionState SessionStore::update(const std::function<void(SessionState&)>& change) {
@@ -162,7 +165,9 @@ SessionState SessionStore::update(const std::function<void(SessionState&)>& chan
     const FileLock lock(path_ + ".lock");
     if (!lock.held()) return load();
 
-    SessionState state = load();
+    const StateFile file = StateFile::read(path_);
+    if (file.status == StateFile::Status::refused) return {};
+    SessionState state = SessionState::parse(file.text);
     const SessionState before = state;
     change(state);
     if (state == before) return state;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,8 +25,10 @@ struct SessionState {
         bool operator==(const Utility&) const = default;
     };
 
-    // Pids handed to stand-in utilities lie above any Linux pid, so they never name a process.
+    // Pids handed to stand-in utilities lie above any Linux pid, so they never name a process;
+    // a record outside the range is dropped, so the next pid is always one more than any listed.
     static constexpr std::int64_t firstUtilityPid = 10'000'000;
+    static constexpr std::int64_t lastUtilityPid = std::numeric_limits<std::int64_t>::max() - 1;
 
     std::optional<bool> naturalScrolling;  // the global preference; absent for a new user
     std::vector<Utility> utilities;        // running stand-in utilities, in launch order
@@ -38,8 +41,8 @@ struct SessionState {
     bool tapCreationFails = false;
     std::map<std::string, std::uint64_t, std::less<>> posted;  // notification name -> count
 
-    // Lines the session never understood are dropped; a damaged file reads as what it still
-    // holds, a missing one as a new user's state.
+    // Lines the session never understood are dropped, and so are repeated utility records; a
+    // damaged file reads as what it still holds, a missing one as a new user's state.
     static SessionState parse(std::string_view text);
     std::string serialize() const;
     bool operator==(const SessionState&) const = default;
@@ -54,8 +57,10 @@ class SessionStore {
     static std::string defaultPath();
 
     const std::string& path() const { return path_; }
+    // A file that cannot be read reads as a new user's state (see StateFile).
     SessionState load() const;
-    // Returns the state as written; unchanged (and unwritten) when the file cannot be written.
+    // Returns the state as written; unchanged (and unwritten) when the file cannot be written,
+    // and a new user's state, unwritten, when the file is there but cannot be read.
     SessionState update(const std::function<void(SessionState&)>& change);
 
   private:

@@ -1,5 +1,8 @@
 #include "platform/standin/StandinFiles.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace platform::standin {
 
 namespace {
@@ -78,6 +81,32 @@ std::optional<Error> StandinFiles::copyItem(const std::string& from, const std::
     for (const auto& [relative, content] : subtree(from))
         items[to + relative] = content;
     return std::nullopt;
+}
+
+std::optional<std::string> StandinFiles::resolvedPath(const std::string& path) {
+    // Without links only the spelling can differ: dot components and redundant separators.
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at <= path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string part = path.substr(at, end - at);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = end + 1;
+    }
+    std::string normal;
+    for (const std::string& part : parts)
+        normal += "/" + part;
+    if (normal.empty()) normal = "/";
+    if (!fileExists(normal)) return std::nullopt;
+    return normal;
+}
+
+bool StandinFiles::isSameItem(const std::string& a, const std::string& b) {
+    const auto first = resolvedPath(a);
+    return first && first == resolvedPath(b);
 }
 
 void StandinFiles::addFolder(const std::string& path) {

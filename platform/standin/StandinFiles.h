@@ -11,8 +11,8 @@
 namespace platform::standin {
 
 // A file system in memory: every item by its absolute path, folders without content and files
-// with their text. "/" is always there. Failures come from the tree itself (a missing source, an
-// item in the way, a read-only folder), as they would on disk.
+// with their text, and no symbolic links. "/" is always there. Failures come from the tree itself
+// (a missing source, an item in the way, a read-only folder), as they would on disk.
 class StandinFiles final : public Files {
   public:
     using Tree = std::map<std::string, std::optional<std::string>>;  // nullopt: a folder
@@ -22,6 +22,8 @@ class StandinFiles final : public Files {
     std::optional<Error> createDirectory(const std::string& path,
                                          bool withIntermediateDirectories) override;
     bool fileExists(const std::string& path) override;
+    std::optional<std::string> resolvedPath(const std::string& path) override;
+    bool isSameItem(const std::string& a, const std::string& b) override;
     std::optional<Error> trashItem(const std::string& path) override;
     std::optional<Error> copyItem(const std::string& from, const std::string& to) override;
 

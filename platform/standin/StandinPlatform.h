@@ -14,7 +14,6 @@ struct StandinPlatform {
     VirtualTime time;
     StandinAccessibility accessibility;
     StandinEventTap eventTap{accessibility};
-    StandinSenders senders;
     StandinRegistry registry;
     StandinGlobalPreferences globalPreferences;
     StandinNotificationCenter distributedCenter;
@@ -32,7 +31,6 @@ struct StandinPlatform {
     Platform services() {
         Platform p;
         p.eventTap = &eventTap;
-        p.senders = &senders;
         p.registry = &registry;
         p.accessibility = &accessibility;
         p.globalPreferences = &globalPreferences;

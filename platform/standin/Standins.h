@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Product.h"
 #include "platform/Services.h"
 
 namespace platform::standin {
@@ -50,16 +51,6 @@ class StandinEventTap final : public EventTapService {
   private:
     Accessibility& trust_;
     std::vector<TapPort*> ports_;
-};
-
-// Senders as the event's low-level input event names them.
-class StandinSenders final : public SenderSource {
-  public:
-    std::uint64_t senderID(const Event& event) override {
-        ++lookups;
-        return event.hasHIDEvent ? event.senderID : 0;
-    }
-    int lookups = 0;
 };
 
 // The I/O registry: entries with a class name, properties and an optional parent.
@@ -178,7 +169,7 @@ class StandinBundle final : public Bundle {
     std::optional<std::string> infoString(std::string_view key) override;
 
     std::string path = "/Applications/Flipwright.app";
-    std::optional<std::string> identifier = "org.flipwright.Flipwright";
+    std::optional<std::string> identifier = std::string(::bundleIdentifier);
     std::map<std::string, std::string, std::less<>> info{{"CFBundleShortVersionString", "1.0.0"}};
 };
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QWidget>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/VisibleWindows.h"
 #include "support/StandinTest.h"
 
 namespace {
@@ -75,6 +78,19 @@ TEST(AppDelegate, ReopenShowsSettingsAndLeavesNothingToThePlatform) {
         EXPECT_FALSE(r.delegate().applicationShouldHandleReopen(visible));
         EXPECT_EQ(r.calls, (Calls{"settings"}));
     }
+}
+
+TEST(AppDelegate, AReopenIsToldOfAVisibleWindowButNotOfTheOpenMenu) {
+    QMenu menu;
+    menu.addAction("Quit");
+    menu.popup(QPoint(10, 10));
+    QWidget window;
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_FALSE(hasVisibleWindows());
+    window.show();
+    EXPECT_TRUE(hasVisibleWindows());
+    window.hide();
+    EXPECT_FALSE(hasVisibleWindows());
 }
 
 class LiveDelegate : public StandinTest {};

@@ -272,7 +272,8 @@ class FirstRun:
         values = read_desktop_entry(os.path.join(entry, files[0]))
         argv = parse_exec(values.get("Exec", ""))
         want = os.path.join(self.copy, "Contents/MacOS/Flipwright")
-        if not argv or argv[0] != want:
+        # Either the executable itself, or a fixed shell that runs the one path it is given.
+        if argv not in ([want], ["/bin/sh", "-c", 'exec "$0"', want]):
             raise StepFailed(f"Exec={values.get('Exec')!r} runs {argv}, not {want}")
         if values.get("Type") != "Application":
             raise StepFailed(f"Type={values.get('Type')!r}")

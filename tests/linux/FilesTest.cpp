@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 
 #include "linux/TempRoot.h"
 #include "platform/linux/LinuxFiles.h"
@@ -77,6 +78,35 @@ TEST_F(FilesTest, CopyNeverWritesOverAnExistingItemOrFromAMissingOne) {
               "“Gone.app” couldn't be copied. No such file or directory.");
 }
 
+TEST_F(FilesTest, ACopyThatFailsMidwayLeavesNothingUnderAnyName) {
+    const std::string source = root + "/Downloads/Flipwright.app";
+    makeBundle(source, "exit 0\n");
+    writeFile(source + "/Contents/Resources/A", "copied before the failure");
+    std::filesystem::create_directory(root + "/Applications");
+    // A pipe belongs in no bundle; a file we cannot read stops the copy too (root reads all).
+    ASSERT_EQ(mkfifo((source + "/Contents/Resources/B pipe").c_str(), 0600), 0);
+    std::string expected = "Operation not supported.";
+    if (geteuid() != 0) {
+        std::filesystem::remove(source + "/Contents/Resources/B pipe");
+        writeFile(source + "/Contents/Resources/B secret", "x", 0000);
+        expected = "Permission denied.";
+    }
+    const auto error = files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->description.ends_with(expected)) << error->description;
+    EXPECT_TRUE(std::filesystem::is_empty(root + "/Applications"));
+
+    // Whole, it arrives under the final name and nothing else stays beside it.
+    std::filesystem::remove_all(source + "/Contents/Resources");
+    ASSERT_EQ(files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app"),
+              std::nullopt);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/Applications"))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"Flipwright.app"});
+    EXPECT_EQ(modeOf(root + "/Applications/Flipwright.app"), modeOf(source));
+}
+
 TEST_F(FilesTest, TrashFollowsTheTrashSpecificationAndNeverReplacesAnEarlierItem) {
     // No ~/.local/share yet: the Trash folders are created, nothing lands in the working
     // directory's "files" (where Qt 6.4's moveToTrash puts it in this case).
@@ -106,6 +136,83 @@ TEST_F(FilesTest, TrashFollowsTheTrashSpecificationAndNeverReplacesAnEarlierItem
         << record;
     EXPECT_TRUE(info("Flip wright% 2.app").find("/Downloads/Flip%20wright%25.app\n") !=
                 std::string::npos);
+}
+
+// What stands at the top of another file system, and which trash folder an item there may use.
+struct TopTrashCase {
+    const char* what;
+    std::function<void(const std::string& top, const std::string& elsewhere)> plant;
+    const char* expected;  // relative to the top; nullptr: none may be used
+    bool needsRoot = false;
+};
+
+TEST(TopTrashTest, OnlyAFolderOfTheUsersOwnThatNobodyElseControlsIsUsed) {
+    const std::string uid = std::to_string(getuid());
+    const auto folder = [](const std::string& path, mode_t mode) {
+        std::filesystem::create_directories(path);
+        chmod(path.c_str(), mode);
+    };
+    const auto link = [](const std::string& target, const std::string& path) {
+        std::filesystem::create_directory_symlink(target, path);
+    };
+    const std::string own = "/.Trash-" + uid, shared = "/.Trash/" + uid;
+    const TopTrashCase cases[] = {
+        {"nothing there yet", [](auto&, auto&) {}, own.c_str()},
+        {"a shared sticky .Trash", [&](auto& top, auto&) { folder(top + "/.Trash", 01777); },
+         shared.c_str()},
+        {"a .Trash without the sticky bit",
+         [&](auto& top, auto&) { folder(top + "/.Trash", 0777); }, own.c_str()},
+        {"a .Trash that is a link to a sticky folder",
+         [&](auto& top, auto& elsewhere) {
+             folder(elsewhere, 01777);
+             link(elsewhere, top + "/.Trash");
+         },
+         own.c_str()},
+        {"a planted link as the user's folder in the shared .Trash",
+         [&](auto& top, auto& elsewhere) {
+             folder(top + "/.Trash", 01777);
+             folder(elsewhere, 0700);
+             link(elsewhere, top + "/.Trash/" + uid);
+         },
+         own.c_str()},
+        {"a planted .Trash-$uid link",
+         [&](auto& top, auto& elsewhere) {
+             folder(elsewhere, 0700);
+             link(elsewhere, top + "/.Trash-" + uid);
+         },
+         nullptr},
+        {"a .Trash-$uid that others may write to",
+         [&](auto& top, auto&) { folder(top + "/.Trash-" + uid, 0777); }, nullptr},
+        {"another user's .Trash-$uid",
+         [&](auto& top, auto&) {
+             folder(top + "/.Trash-" + uid, 0700);
+             chown((top + "/.Trash-" + uid).c_str(), 4242, 4242);
+         },
+         nullptr, true},
+        {"another user's folder in the shared .Trash",
+         [&](auto& top, auto&) {
+             folder(top + "/.Trash/" + uid, 0700);
+             chmod((top + "/.Trash").c_str(), 01777);
+             chown((top + "/.Trash/" + uid).c_str(), 4242, 4242);
+         },
+         own.c_str(), true},
+    };
+    for (const TopTrashCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0) continue;  // only root can give a folder away
+        TempRoot root;
+        const std::string top = root + "/top", elsewhere = root + "/elsewhere";
+        std::filesystem::create_directory(top);
+        c.plant(top, elsewhere);
+        const auto trash = LinuxFiles::topTrashFolder(top);
+        EXPECT_EQ(trash, c.expected ? std::optional(top + c.expected) : std::nullopt);
+        if (trash) {
+            struct stat st {};
+            EXPECT_EQ(lstat(trash->c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0700u);
+        }
+        EXPECT_FALSE(exists(elsewhere + "/" + uid));  // nothing made through a planted link
+    }
 }
 
 TEST_F(FilesTest, TrashThatCannotBeMadeLeavesTheItemWhereItWas) {

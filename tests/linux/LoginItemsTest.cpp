@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "linux/TempRoot.h"
 #include "platform/linux/XdgLoginItems.h"
+#include "platform/standin/StandinPlatform.h"
 #include "platform/standin/Standins.h"
+#include "setup/Setup.h"
 
 namespace {
 
@@ -26,10 +30,12 @@ class LoginItemsTest : public ::testing::Test {
 TEST_F(LoginItemsTest, RegisteringWritesAnAutostartEntryForTheBundleExecutable) {
     EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
     ASSERT_EQ(items.registerApp(), std::nullopt);
-    EXPECT_EQ(readFile(entry()), "[Desktop Entry]\nType=Application\nName=Flipwright\nExec=\"" +
-                                     bundle.path +
-                                     "/Contents/MacOS/Flipwright\"\n"
-                                     "X-GNOME-Autostart-enabled=true\n");
+    EXPECT_EQ(readFile(entry()),
+              "[Desktop Entry]\nType=Application\nName=Flipwright\nExec=/bin/sh -c "
+              "\"exec \\\\\"\\\\$0\\\\\"\" \"" +
+                  bundle.path +
+                  "/Contents/MacOS/Flipwright\"\n"
+                  "X-GNOME-Autostart-enabled=true\n");
     EXPECT_EQ(items.status(), LoginItemStatus::enabled);
     EXPECT_EQ(items.registerApp(), std::nullopt);  // again: still one entry, still enabled
     EXPECT_EQ(items.status(), LoginItemStatus::enabled);
@@ -64,12 +70,38 @@ TEST_F(LoginItemsTest, FailuresCarryADescription) {
     EXPECT_TRUE(items.unregisterApp().has_value());
 }
 
-TEST(LoginItemExecTest, ThePathIsQuotedAndEscapedForTheDesktopEntry) {
-    EXPECT_EQ(XdgLoginItems::execValue("/Apps/Flipwright.app/Contents/MacOS/Flipwright"),
-              "\"/Apps/Flipwright.app/Contents/MacOS/Flipwright\"");
-    // Argument quoting first (\" \` \$ \\), then %%, then the string escapes (\\ and \n).
-    EXPECT_EQ(XdgLoginItems::execValue("/A b/\"q\" `c` $(d) 100% \\e\nf"),
-              "\"/A b/\\\\\"q\\\\\" \\\\`c\\\\` \\\\$(d) 100%% \\\\\\\\e\\nf\"");
+TEST_F(LoginItemsTest, APathThatIsNotUtf8IsRefusedAndLoggedAsTheLoginItemFailure) {
+    platform::standin::StandinPlatform p;
+    platform::Platform services = p.services();
+    services.loginItems = &items;
+    platform::install(services);
+    for (const char* bad :
+         {"/Apps \xff", "/Apps \xc0\xaf", "/Apps \xed\xa0\x80", "/Apps \xe2\x82"}) {
+        bundle.path = root + bad + "/Flipwright.app";
+        makeBundle(bundle.path, "exit 0\n");
+        Setup::setLogin(true);
+        EXPECT_EQ(p.log.lines.back(),
+                  "Launch at login: The login item couldn't be registered. The application's path "
+                  "is not valid UTF-8 text.");
+        EXPECT_FALSE(exists(entry()));
+        EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
+    }
+    bundle.path = root + "/Apps \u00e9\u20ac\U0001F600/Flipwright.app";  // UTF-8 of every length
+    makeBundle(bundle.path, "exit 0\n");
+    EXPECT_EQ(items.registerApp(), std::nullopt);
+    Setup::resetDefaultsForTesting();
+}
+
+TEST_F(LoginItemsTest, GLibStartsTheEntryWhateverThePathHolds) {
+    // Percent signs, spaces, both quotes, shell characters, a backslash and an equals sign.
+    const std::string marker = root + "/started";
+    bundle.path = root + "/Apps 100% \"v2\" 'new' $(x) `y` \\z a=b/Flipwright.app";
+    makeBundle(bundle.path, "printf '%s' \"$0\" > '" + marker + "'\n");
+    ASSERT_EQ(items.registerApp(), std::nullopt);
+
+    const std::string command = "gio launch '" + entry() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(entry()).value_or("");
+    EXPECT_EQ(awaitFile(marker), bundle.path + "/Contents/MacOS/Flipwright");
 }
 
 }  // namespace

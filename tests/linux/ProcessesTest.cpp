@@ -6,6 +6,7 @@
 
 #include "linux/TempRoot.h"
 #include "platform/linux/AccessibilityStore.h"
+#include "platform/linux/BundleExecutable.h"
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/linux/LinuxTranslocation.h"
 #include "platform/linux/SystemLog.h"
@@ -18,7 +19,7 @@ using platform::native::LinuxProcesses;
 
 const std::string tools = FLIPWRIGHT_TOOL_DIR;
 
-TEST(ProcessesTest, MacToolPathsStandForTheStandinsAlsoInsideTheRelaunchCommand) {
+TEST(ProcessesTest, MacToolPathsStandForTheStandinsWhichTheShellGetsOnlyAsArguments) {
     const LinuxProcesses processes("/opt/it's here");
     using Resolved = std::pair<std::string, std::vector<std::string>>;
     EXPECT_EQ(
@@ -26,14 +27,22 @@ TEST(ProcessesTest, MacToolPathsStandForTheStandinsAlsoInsideTheRelaunchCommand)
         (Resolved{"/opt/it's here/flipwright-xattr", {"-dr", "com.apple.quarantine", "/A b"}}));
     EXPECT_EQ(processes.resolve("/usr/bin/tccutil", {"reset"}).first,
               "/opt/it's here/flipwright-tccutil");
-    const std::string path = "/x/usr/bin/open \"$0\"; /usr/bin/open";
+    // The bundle path stays $0, word for word, tool paths and all; the opener follows as $1.
+    const std::string path = "/x /usr/bin/xattr ;touch PWNED; /usr/bin/open \"$0\"";
     EXPECT_EQ(processes.resolve("/bin/sh", {"-c", "sleep 1; /usr/bin/open \"$0\"", path}),
               (Resolved{"/bin/sh",
-                        {"-c", "sleep 1; '/opt/it'\\''s here/flipwright-open' \"$0\"", path}}));
-    // Only whole words of the command text, and only the shell's.
-    EXPECT_EQ(processes.resolve("/bin/sh", {"-c", "/usr/bin/opener; x/usr/bin/open"}).second[1],
-              "/usr/bin/opener; x/usr/bin/open");
+                        {"-c", "sleep 1; \"$1\" \"$0\"", path, "/opt/it's here/flipwright-open"}}));
+    // Command text the program does not run is left exactly as it is.
+    for (const std::vector<std::string>& other : std::vector<std::vector<std::string>>{
+             {"-c", "/usr/bin/open \"$0\"", "/A.app"},
+             {"-c", "sleep 1; /usr/bin/open \"$0\""},
+             {"-c", "sleep 1; /usr/bin/open \"$0\"", "/A.app", "extra"}}) {
+        EXPECT_EQ(processes.resolve("/bin/sh", other), (Resolved{"/bin/sh", other}));
+    }
     EXPECT_EQ(processes.resolve("/bin/echo", {"-c", "/usr/bin/open"}).second[1], "/usr/bin/open");
+    // Outside every bundle: still there when the running bundle is in the Trash.
+    EXPECT_EQ(LinuxProcesses::defaultToolDirectory(), tools);
+    EXPECT_EQ(LinuxProcesses::defaultToolDirectory().find(".app/"), std::string::npos);
 }
 
 TEST(ProcessesTest, WaitsForTheToolAndReportsOneThatCannotStart) {
@@ -112,6 +121,22 @@ TEST(StandinToolsTest, PermissionResetForgetsOnlyTheNamedDecision) {
     EXPECT_EQ(store.decision("org.other.App"), std::nullopt);
 }
 
+TEST(StandinToolsTest, ADecisionsFileTooLargeToReadIsNeverReplaced) {
+    TempRoot root;
+    const std::string path = root + "/accessibility";
+    writeFile(path, "org.flipwright.Flipwright allowed\n", 0600);
+    ASSERT_EQ(::truncate(path.c_str(), 100 * 1024 * 1024), 0);
+    AccessibilityStore store(path);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.set("org.other.App", true));
+    EXPECT_FALSE(store.reset(std::nullopt));
+    EXPECT_EQ(store.decision("org.flipwright.Flipwright"), std::nullopt);
+    ::testing::internal::GetCapturedStderr();
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 100 * 1024 * 1024);
+}
+
 TEST(StandinToolsTest, OpenStartsTheExecutableTheBundleNames) {
     TempRoot root;
     LinuxProcesses processes(tools, {{"FLIPWRIGHT_ROOT", root.path}});
@@ -128,6 +153,30 @@ TEST(StandinToolsTest, OpenStartsTheExecutableTheBundleNames) {
     EXPECT_EQ(awaitFile(root + "/Applications/Named.app/Contents/MacOS/ran"),
               root + "/Applications/Named.app/Contents/MacOS/Flipwright|unset");
     EXPECT_EQ(awaitFile(root + "/Applications/Single.app/Contents/MacOS/ran"), "single\n");
+}
+
+TEST(StandinToolsTest, TheInfoReaderTakesOnlyTopLevelKeys) {
+    const auto plist = [](const std::string& body) {
+        return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n" + body +
+               "</dict>\n</plist>\n";
+    };
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"<key>CFBundleExecutable</key>\n  <string>Run &amp; go</string>\n", "Run & go"},
+        // A nested dictionary's key of the same name, before the real one and without one.
+        {"<key>Inner</key><dict><key>CFBundleExecutable</key><string>evil</string></dict>"
+         "<key>CFBundleExecutable</key><string>Run</string>",
+         "Run"},
+        {"<key>Inner</key><dict><key>CFBundleExecutable</key><string>evil</string></dict>",
+         std::nullopt},
+        {"<key>List</key><array><dict><key>CFBundleExecutable</key><string>evil</string>"
+         "</dict></array><key>Empty</key><dict/><key>CFBundleExecutable</key><string>Run</string>",
+         "Run"},
+        {"<key>CFBundleExecutable</key><true/>", std::nullopt},
+    };
+    for (const auto& [body, expected] : cases) {
+        EXPECT_EQ(platform::native::plistString(plist(body), "CFBundleExecutable"), expected)
+            << body;
+    }
 }
 
 TEST(TranslocationTest, TheSecurityLookupFailsQuietlyAndTheStandinAnswers) {

@@ -92,6 +92,61 @@ TEST_F(RelocationTest, ATranslocatedBundleLeavesItsRealLocationInTheTrash) {
     EXPECT_TRUE(exists(root + "/Applications/Flipwright.app/Contents/Info.plist"));
 }
 
+// The bundle is already where the move would put it, reached under another spelling.
+struct SpellingCase {
+    const char* what;
+    const char* home;
+    const char* link;  // made a symbolic link to `target`, when given
+    const char* target;
+    const char* bundle;  // as the running program sees it: links resolved
+    const char* destination;
+};
+
+TEST(RelocationSpellingTest, TheSourceUnderAnotherSpellingIsInApplicationsAndNeverTrashed) {
+    const SpellingCase cases[] = {
+        {"home through a link", "/home/tester", "/home/tester", "/data/tester",
+         "/data/tester/Applications/Flipwright.app", "/home/tester/Applications/Flipwright.app"},
+        {"Applications a link to the source's folder", "/home/tester", "/Applications",
+         "/home/tester/Downloads", "/home/tester/Downloads/Flipwright.app",
+         "/Applications/Flipwright.app"},
+        {"dot-dot in the home", "/home/tester/Downloads/..", nullptr, nullptr,
+         "/home/tester/Applications/Flipwright.app",
+         "/home/tester/Downloads/../Applications/Flipwright.app"},
+    };
+    for (const SpellingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempRoot root;
+        std::filesystem::create_directories(root + "/home/tester/Downloads");
+        if (c.link) {
+            std::filesystem::create_directories(root + c.target);
+            std::filesystem::remove_all(root + c.link);
+            std::filesystem::create_directory_symlink(root + c.target, root + c.link);
+        }
+        makeBundle(root + c.bundle, "exit 0\n");
+        setxattr((root + c.bundle + "/Contents/Info.plist").c_str(), quarantine, "q", 1, 0);
+        platform::standin::StandinPlatform p;
+        p.bundle.path = c.bundle;
+        LinuxFiles files(root.path, c.home);
+        LinuxProcesses processes(FLIPWRIGHT_TOOL_DIR, {{"FLIPWRIGHT_ROOT", root.path}});
+        platform::Platform services = p.services();
+        services.files = &files;
+        services.processes = &processes;
+        platform::install(services);
+
+        EXPECT_TRUE(Setup::isInApplications());
+        const auto result = Setup::moveToApplications();
+        if (const auto* error = std::get_if<platform::Error>(&result)) {
+            ADD_FAILURE() << error->description;
+            continue;
+        }
+        EXPECT_EQ(std::get<std::string>(result), c.destination);
+        EXPECT_EQ(readFile(root + c.bundle + "/Contents/MacOS/Flipwright"), "#!/bin/sh\nexit 0\n");
+        EXPECT_EQ(attribute(root + c.bundle + "/Contents/Info.plist", quarantine), std::nullopt);
+        EXPECT_FALSE(exists(files.real(files.homeTrash())));  // nothing was trashed
+        Setup::resetDefaultsForTesting();
+    }
+}
+
 TEST_F(RelocationTest, AFailureEndsTheMoveWithItsErrorAndLeavesWhatIsDone) {
     // The quarantine tool cannot start: the copy stays, the source too.
     std::filesystem::create_directories(root + "/no-tools");
@@ -112,12 +167,21 @@ TEST_F(RelocationTest, AFailureEndsTheMoveWithItsErrorAndLeavesWhatIsDone) {
 }
 
 TEST_F(RelocationTest, TheRelaunchShellOpensTheBundleAtExactlyThePathGiven) {
-    // Spaces, both quotes, command substitution, backquotes, a separator and a newline.
-    const std::string folder = root + "/My Apps \"v2\" 'new' $(touch pwned) `touch pwned`; x\ny";
+    // Every hostile part at once: spaces, both quotes, command substitution, backquotes,
+    // separators, a newline, a percent sign, a backslash, bytes that are not UTF-8 and the very
+    // tool paths the shell's command names.
+    const std::string folder = root + "/dl /usr/bin/xattr ;touch PWNED; x/My \"v2\" 'new' " +
+                               "$(touch pwned) `touch pwned`; 100% \\e\nf \xff\xfe" +
+                               " /usr/bin/open \"$0\" '/usr/bin/open' x";
     const std::string bundle = folder + "/Flipwright.app";
     const std::string record = root + "/opened";
     makeBundle(bundle, "printf '%s' \"$0\" > '" + record + "'\n");
-    LinuxProcesses real(FLIPWRIGHT_TOOL_DIR);  // no root: the path is the real one
+    // The opener in that folder too, so that neither path the shell gets can become command text.
+    std::filesystem::create_directories(folder + "/tools");
+    std::filesystem::copy_file(LinuxProcesses::defaultToolDirectory() + "/flipwright-open",
+                               folder + "/tools/flipwright-open");
+    chmod((folder + "/tools/flipwright-open").c_str(), 0755);
+    LinuxProcesses real(folder + "/tools");  // no root: the real paths
     platform::Platform services = p.services();
     services.processes = &real;
     platform::install(services);
@@ -125,8 +189,24 @@ TEST_F(RelocationTest, TheRelaunchShellOpensTheBundleAtExactlyThePathGiven) {
     Setup::relaunch(bundle);
     EXPECT_EQ(p.application.terminations, 1);
     EXPECT_EQ(awaitFile(record), bundle + "/Contents/MacOS/Flipwright");
-    EXPECT_FALSE(exists("pwned"));
-    EXPECT_FALSE(exists(folder + "/pwned"));
+    for (const char* planted : {"PWNED", "pwned"}) {
+        EXPECT_FALSE(exists(planted));
+        EXPECT_FALSE(exists(folder + "/" + planted));
+        EXPECT_FALSE(exists(root.path + "/dl /usr/bin/xattr ;touch " + planted));
+    }
+}
+
+TEST_F(RelocationTest, TheMovedCopyRelaunchesAlthoughTheOldBundleIsInTheTrash) {
+    writeFile(root + downloaded + "/Contents/MacOS/Flipwright",
+              "#!/bin/sh\nprintf '%s' \"$0\" > '" + root.path + "/ran'\n", 0755);
+    install(LinuxProcesses::defaultToolDirectory());
+    std::filesystem::create_directories(root + "/Applications");
+
+    ASSERT_EQ(std::get<std::string>(move()), "/Applications/Flipwright.app");
+    ASSERT_FALSE(exists(root + downloaded));  // gone before the shell runs
+    Setup::relaunch("/Applications/Flipwright.app");
+    EXPECT_EQ(awaitFile(root + "/ran"),
+              root + "/Applications/Flipwright.app/Contents/MacOS/Flipwright");
 }
 
 }  // namespace

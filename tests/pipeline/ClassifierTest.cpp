@@ -13,9 +13,8 @@ namespace Field = platform::Field;
 
 struct ClassifierTest : ::testing::Test {
     VirtualTime time;
-    StandinSenders senders;
     StandinRegistry registry;
-    Classifier classifier{&senders, &registry, time};
+    Classifier classifier{&registry, time};
 
     void touched(int fingers) {
         classifier.fingers = fingers;
@@ -99,6 +98,18 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string(119, 'x') + "trackpad" + std::string(50, 'y'), std::nullopt,
                      std::nullopt, std::nullopt, Source::trackpad, "Trackpad"}));
 
+TEST_F(ClassifierTest, NoSenderWithoutALowLevelEventOrWithIdZero) {
+    addToRegistry(registry, usbMouse);
+    registry.add(0, {"IOHIDEventService", {{"Product", std::string("Zero")}}, 0});
+    Event detached = scrollEvent(usbMouse, 1, 0);
+    detached.hasHIDEvent = false;
+    Event zero = scrollEvent(usbMouse, 1, 0);
+    zero.senderID = 0;
+    EXPECT_EQ(name(detached), "Mouse");
+    EXPECT_EQ(name(zero), "Mouse");
+    EXPECT_EQ(registry.lookups, 0);
+}
+
 TEST_F(ClassifierTest, UsageIsFoundOnAParentEntry) {
     registry.add(7, {"IOHIDDevice",
                      {{"PrimaryUsagePage", std::int64_t{13}}, {"PrimaryUsage", std::int64_t{5}}},
@@ -148,7 +159,6 @@ TEST_F(ClassifierTest, MomentumKeepsLastEvenForACachedSenderButStillFillsTheCach
 }
 
 TEST_F(ClassifierTest, FallbackUsesRecentFingersOnlyWhenAScrollStarts) {
-    senders.lookups = 0;
     // No sender at all: the rules decide from the fields and the finger count.
     const auto event = [](std::int64_t phase, std::int64_t momentum = 0) {
         Event e = scrollEvent(continuousMouse, 1, 0, phase, momentum);
@@ -178,7 +188,7 @@ TEST_F(ClassifierTest, FallbackUsesRecentFingersOnlyWhenAScrollStarts) {
 }
 
 TEST_F(ClassifierTest, StartsAsTrackpadWithoutRecentTouch) {
-    Classifier bare(nullptr, nullptr, time);
+    Classifier bare(nullptr, time);
     time.advance(10);
     Event e = scrollEvent(continuousMouse, 1, 0, 1);
     EXPECT_EQ(bare.classify(e).name, "Trackpad");

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/standin/SessionServices.h"
 #include "platform/standin/SessionState.h"
@@ -68,7 +73,7 @@ TEST(SessionState, RoundTripsAndSkipsWhatItCannotRead) {
     SessionState state;
     state.windowOpen = true;
     state.naturalScrolling = true;
-    state.utilities = {{10'000'004, "com.caldis.Mos"}};
+    state.utilities = {{.pid = 10'000'004, .bundleIdentifier = "com.caldis.Mos"}};
     state.nextPid = 10'000'005;
     state.prompts = 3;
     state.settingsOpened = 2;
@@ -110,6 +115,96 @@ TEST_F(SessionFile, ANotificationReachesEveryProcessOncePerPost) {
     const auto d = late.addObserver("Changed", [&] { ++lateCalls; });
     late.deliver(store.load());
     EXPECT_EQ(lateCalls, 0);
+}
+
+TEST(SessionState, PidsAtTheEndOfTheRangeAndRepeatedRecordsAreDropped) {
+    const SessionState state = SessionState::parse(
+        "utility=9223372036854775807 com.largest\n"
+        "utility=10000001 com.a\nutility=10000001 com.a\nutility=10000001 com.b\n"
+        "utility=5 com.small\n");
+    ASSERT_EQ(state.utilities.size(), 1u);
+    EXPECT_EQ(state.utilities[0],
+              (SessionState::Utility{.pid = 10'000'001, .bundleIdentifier = "com.a"}));
+    EXPECT_EQ(state.nextPid, 10'000'002);
+
+    const SessionState last = SessionState::parse("utility=9223372036854775806 com.x\n");
+    ASSERT_EQ(last.utilities.size(), 1u);
+    EXPECT_EQ(last.nextPid, std::numeric_limits<std::int64_t>::max());
+}
+
+TEST_F(SessionFile, WithEveryPidHandedOutNoUtilityIsLaunched) {
+    SessionStore store(path());
+    store.update([](SessionState& s) { s.nextPid = std::numeric_limits<std::int64_t>::max(); });
+    EXPECT_EQ(standin::utilities::launch(store, "com.caldis.Mos").pid, 0);
+    EXPECT_TRUE(store.load().utilities.empty());
+    EXPECT_EQ(store.load().nextPid, std::numeric_limits<std::int64_t>::max());
+}
+
+// Whether the file at `path` is still the very one it was: not replaced, not changed in size.
+struct Identity {
+    ino_t inode = 0;
+    off_t size = 0;
+    static Identity of(const std::string& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return {};
+        return {st.st_ino, st.st_size};
+    }
+    bool operator==(const Identity&) const = default;
+};
+
+TEST_F(SessionFile, AnOversizedFileIsLeftAsItIsAndNotReadWhole) {
+    std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
+    {
+        std::ofstream out(path());
+        out << "windowOpen=1\nutility=10000001 com.caldis.Mos\n";
+    }
+    std::filesystem::resize_file(path(), 100 * 1024 * 1024);  // sparse: cheap to make
+    const Identity before = Identity::of(path());
+
+    SessionStore store(path());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(store.load(), SessionState{});
+    const SessionState written = store.update([](SessionState& s) { s.prompts = 5; });
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, SessionState{});
+    EXPECT_EQ(Identity::of(path()), before);
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find(path()), std::string::npos) << told;
+}
+
+// Runs `body` where file permissions hold: as another user when this is root. Its result is the
+// exit status.
+int withoutPrivilege(const std::function<int()>& body) {
+    if (::getuid() != 0) return body();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+TEST(SessionStoreAccess, AnUnreadableFileIsNeitherReadNorReplaced) {
+    const int status = withoutPrivilege([] {
+        char folder[] = "/tmp/flipwright-unreadable-XXXXXX";
+        if (::mkdtemp(folder) == nullptr) return 2;
+        const std::string path = std::string(folder) + "/session.state";
+        std::ofstream(path) << "windowOpen=1\nprompts=3\n";
+        ::chmod(path.c_str(), 0);
+        const Identity before = Identity::of(path);
+        SessionStore store(path);
+        const bool fresh = store.load() == SessionState{};
+        store.update([](SessionState& s) { s.prompts = 9; });
+        const bool kept = Identity::of(path) == before;
+        ::chmod(path.c_str(), 0600);
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::filesystem::remove_all(folder);
+        return fresh && kept && text == "windowOpen=1\nprompts=3\n" ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 
 #include "platform/linux/Linux.h"
 #include "platform/qt/Instances.h"
@@ -92,6 +98,44 @@ TEST(RuntimeDirectory, OnlyAPrivateDirectoryOfOurOwnCounts) {
     EXPECT_FALSE(platform::os::isPrivateDirectory(open));
     EXPECT_TRUE(platform::os::isPrivateDirectory(closed));
     EXPECT_FALSE(platform::os::isPrivateDirectory(dir.filePath("link").toStdString()));
+}
+
+TEST(RuntimeDirectory, EveryCopyFindsOneFolderThatNoOneElseCanPlantOrSwap) {
+    QTemporaryDir dir;
+    const std::string root = dir.path().toStdString();
+    const std::string shared = root + "/tmp";  // stands in for /tmp
+    ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string base = shared + "/flipwright-" + std::to_string(::getuid());
+    const auto folder = [&](const std::string& path, mode_t mode) {
+        ASSERT_EQ(::mkdir(path.c_str(), mode), 0);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    };
+    folder(root + "/run", 0700);
+    folder(root + "/open", 0777);
+    folder(root + "/open/flipwright", 0700);  // ours, but anyone may swap it
+    folder(root + "/elsewhere", 0700);
+
+    using platform::os::privateRuntimeDirectory;
+    EXPECT_EQ(privateRuntimeDirectory((root + "/run").c_str(), shared), root + "/run/flipwright");
+    EXPECT_EQ(privateRuntimeDirectory((root + "/open").c_str(), shared), base);
+    EXPECT_EQ(privateRuntimeDirectory("relative", shared), base);
+
+    // Names taken before us are passed over, the same way by every copy.
+    const std::string fresh = shared + "/fresh";
+    folder(fresh, 01777);
+    const std::string taken = fresh + "/flipwright-" + std::to_string(::getuid());
+    ASSERT_EQ(::symlink((root + "/elsewhere").c_str(), taken.c_str()), 0);  // planted link
+    folder(taken + "-1", 0755);                                             // open to others
+    std::string expected = taken + "-2";
+    if (::getuid() == 0) {  // another user's folder can be made only as root
+        folder(expected, 0700);
+        ASSERT_EQ(::chown(expected.c_str(), 65534, 65534), 0);
+        expected = taken + "-3";
+    }
+    EXPECT_EQ(privateRuntimeDirectory(nullptr, fresh), expected);
+    EXPECT_EQ(privateRuntimeDirectory(nullptr, fresh), expected);
+    EXPECT_TRUE(platform::os::isPrivateDirectory(expected));
 }
 
 class Session : public ::testing::Test {
@@ -186,6 +230,85 @@ TEST(Instances, RecordsOfEndedProcessesAreClearedAway) {
 
     self.withdraw();
     EXPECT_TRUE(self.running().empty());
+}
+
+// Counts the timer events the program's objects receive, that is, its wake-ups.
+class TimerEvents : public QObject {
+  public:
+    TimerEvents() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TimerEvents() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Timer) ++count;
+        return false;
+    }
+};
+
+// Turns the event loop until `done` holds or the time is up.
+bool runUntil(const std::function<bool()>& done, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+TEST(Instances, AKilledCopyIsToldAndClearedAwayWithoutPolling) {
+    QTemporaryDir dir;
+    const std::string runtime = dir.filePath("run").toStdString();
+    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+    const std::optional<std::string> folder =
+        platform::os::privateRuntimeDirectory(runtime.c_str(), "/nonexistent");
+    ASSERT_TRUE(folder);
+    // Another identifier, so that the copy started below does not ask this one to quit.
+    platform::qt::Instances self(*folder, "/x/Watcher.app", "org.example.Watcher", "Watcher");
+    ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
+    platform::qt::StandinSession session(dir.filePath("session.state").toStdString(),
+                                         dir.filePath("accessibility").toStdString(), "");
+    platform::standin::StandinApplication app;
+    platform::standin::StandinBundle bundle;
+    platform::qt::RuntimeWorkspace workspace(&self, session, app, bundle);
+    int launched = 0, terminated = 0;
+    const auto a = workspace.onDidLaunch([&] { ++launched; });
+    const auto b = workspace.onDidTerminate([&] { ++terminated; });
+
+    QProcess copy;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", dir.path());
+    environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    copy.setProcessEnvironment(environment);
+    copy.setStandardErrorFile(QProcess::nullDevice());
+    copy.setStandardOutputFile(QProcess::nullDevice());
+    copy.start(FLIPWRIGHT_BUILT_BUNDLE "/Contents/MacOS/Flipwright", {});
+    ASSERT_TRUE(copy.waitForStarted());
+    const std::int64_t pid = copy.processId();
+    const auto listed = [&] {
+        for (const platform::RunningApp& r : workspace.runningApplications())
+            if (r.pid == pid) return true;
+        return false;
+    };
+    ASSERT_TRUE(runUntil([&] { return launched > 0; }, 10000)) << "the copy's start was not told";
+    EXPECT_TRUE(listed());
+
+    // Idle: nothing wakes the watcher up, however long it waits.
+    {
+        TimerEvents timers;
+        runUntil([] { return false; }, 2500);
+        EXPECT_EQ(timers.count, 0);
+    }
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    EXPECT_TRUE(runUntil([&] { return terminated > 0; }, 10000)) << "the copy's end was not told";
+    EXPECT_FALSE(listed());
+    EXPECT_FALSE(
+        QFile::exists(QString::fromStdString(*folder + "/" + std::to_string(pid) + ".instance")));
+    copy.waitForFinished();
 }
 
 }  // namespace

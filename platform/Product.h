@@ -6,6 +6,9 @@
 // The product name, inserted by concatenation wherever a text mentions the program.
 inline constexpr std::string_view productName = "Flipwright";
 
+// The bundle identifier the build writes into the Info.plist.
+inline constexpr std::string_view bundleIdentifier = FLIPWRIGHT_BUNDLE_IDENTIFIER;
+
 inline std::string withProduct(std::string_view before, std::string_view after = {}) {
     std::string text;
     text.reserve(before.size() + productName.size() + after.size());

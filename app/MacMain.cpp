@@ -1,0 +1,44 @@
+// The program on macOS: Qt for the windows and the menu-bar item (the tray icon is the status
+// item there), the system's own services for everything else.
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/MenuBarItem.h"
+#include "platform/Product.h"
+#include "pipeline/ScrollTap.h"
+#include "platform/macos/MacPlatform.h"
+#include "platform/qt/QtServices.h"
+#include "prefs/Prefs.h"
+
+int main(int argc, char** argv) {
+    // Taken before Qt removes the arguments it understands: the delegate looks at all of them.
+    const std::vector<std::string> arguments(argv, argv + argc);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(productName.data(), productName.size()));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Chosen here and nowhere else, and kept for the whole process.
+    static platform::qt::QtApplication& application = *new platform::qt::QtApplication(arguments);
+    static platform::qt::EventLoopRunLoop& runLoop = *new platform::qt::EventLoopRunLoop;
+    static platform::macos::MacPlatform& services =
+        *new platform::macos::MacPlatform(application, runLoop, std::string(productName));
+    platform::install(services.services());
+
+    AppDelegate delegate;
+    std::unique_ptr<MenuBarItem> menuBarItem;
+    QTimer::singleShot(0, [&] {
+        delegate.applicationDidFinishLaunching();
+        menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared());
+        menuBarItem->show();
+    });
+
+    const int status = app.exec();
+    menuBarItem.reset();
+    return status;
+}

@@ -1,0 +1,59 @@
+# The program on the macOS services: a self-contained bundle signed ad hoc (the Accessibility
+# approval is tied to the signature), and the contract tests against the real services. The
+# stand-ins are not built here: the event type is the system's (platform/Event.h).
+enable_language(OBJCXX)
+set(CMAKE_OBJCXX_STANDARD 20)
+
+# Qt 6 from Homebrew unless a prefix was given.
+if(NOT CMAKE_PREFIX_PATH)
+    execute_process(COMMAND brew --prefix qt OUTPUT_VARIABLE brew_qt
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(brew_qt)
+        list(APPEND CMAKE_PREFIX_PATH "${brew_qt}")
+    endif()
+endif()
+
+target_sources(flipwright_core PRIVATE platform/Value.cpp platform/Platform.cpp)
+add_subdirectory(pipeline)
+add_subdirectory(prefs)
+add_subdirectory(setup)
+target_sources(flipwright_core PRIVATE settings/SettingsDescription.cpp settings/WindowPlacement.cpp)
+
+file(GLOB mac_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/macos/*.cpp
+     ${CMAKE_CURRENT_SOURCE_DIR}/platform/macos/*.mm)
+add_library(flipwright_macos STATIC ${mac_sources} platform/linux/SystemLog.cpp)
+set_source_files_properties(${mac_sources} PROPERTIES COMPILE_OPTIONS "-fobjc-arc")
+target_link_libraries(flipwright_macos PUBLIC flipwright_core
+    "-framework ApplicationServices" "-framework CoreFoundation" "-framework IOKit"
+    "-framework AppKit" "-framework Foundation" "-framework ServiceManagement")
+
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
+set(CMAKE_AUTOMOC ON)
+add_compile_definitions(QT_NO_KEYWORDS)
+add_library(flipwright_ui STATIC
+    settings/SettingsView.cpp settings/SettingsWindow.cpp setup/SetupView.cpp setup/SetupWindow.cpp
+    app/AppDelegate.cpp app/MenuView.cpp app/MenuWidget.cpp app/MenuBarItem.cpp
+    platform/qt/QtServices.cpp)
+target_link_libraries(flipwright_ui PUBLIC flipwright_core Qt6::Widgets)
+add_subdirectory(platform/ui)
+
+add_executable(Flipwright MACOSX_BUNDLE app/MacMain.cpp)
+target_link_libraries(Flipwright PRIVATE flipwright_ui flipwright_macos)
+# Our Info.plist: the identifier, the version, and LSUIElement, which keeps the program out of
+# the Dock.
+set_target_properties(Flipwright PROPERTIES
+    MACOSX_BUNDLE_INFO_PLIST ${CMAKE_CURRENT_SOURCE_DIR}/app/Info.plist.in)
+
+find_program(MACDEPLOYQT macdeployqt HINTS "${Qt6_DIR}/../../../bin" REQUIRED)
+add_custom_command(TARGET Flipwright POST_BUILD
+    COMMAND "${MACDEPLOYQT}" "$<TARGET_BUNDLE_DIR:Flipwright>" -always-overwrite
+    COMMAND codesign --force --deep -s - "$<TARGET_BUNDLE_DIR:Flipwright>"
+    VERBATIM)
+
+enable_testing()
+find_package(GTest REQUIRED)
+include(GoogleTest)
+add_executable(contract_tests tests/contract/ServiceContracts.cpp tests/contract/MacFixtures.cpp
+                              tests/contract/EventTapContract.cpp)
+target_link_libraries(contract_tests PRIVATE flipwright_macos GTest::gtest GTest::gtest_main)
+gtest_discover_tests(contract_tests DISCOVERY_TIMEOUT 60)

@@ -1,0 +1,90 @@
+// The macOS services under the contracts, on real files below a temporary folder.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/macos/MacCocoaServices.h"
+#include "platform/macos/MacServices.h"
+#include "tests/contract/Contracts.h"
+
+namespace contract {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::macos;
+
+struct MacFilesFixture final : FilesFixture {
+    MacFilesFixture() {
+        std::string pattern = (fs::temp_directory_path() / "flipwright-contract-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) scratch = fs::canonical(pattern).string();
+    }
+    ~MacFilesFixture() override {
+        std::error_code ignored;
+        if (!scratch.empty()) fs::remove_all(scratch, ignored);
+        for (const std::string& trashed : trashedNames)
+            fs::remove_all(trashFolder() / trashed, ignored);
+    }
+    platform::Files& files() override { return service; }
+    std::string root() override { return scratch; }
+    void addFile(const std::string& path, const std::string& content) override {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << content;
+    }
+    std::optional<std::string> contentOf(const std::string& path) override {
+        std::ifstream in(path);
+        if (!in) return std::nullopt;
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::optional<bool> inTrash(const std::string& path) override {
+        const std::string name = fs::path(path).filename().string();
+        // The Trash may be closed to this process by the system's privacy rules.
+        if (access(trashFolder().c_str(), R_OK) != 0) return std::nullopt;
+        trashedNames.push_back(name);
+        return fs::exists(trashFolder() / name);
+    }
+    fs::path trashFolder() { return fs::path(service.homeDirectory()) / ".Trash"; }
+
+    MacFiles service;
+    std::string scratch;
+    std::vector<std::string> trashedNames;
+};
+
+struct MacWorkspaceFixture final : WorkspaceFixture {
+    platform::Workspace& workspace() override { return service; }
+    // Runs in every logged-in session.
+    std::string runningIdentifier() override { return "com.apple.dock"; }
+    MacWorkspace service;
+};
+
+struct MacPreferencesFixture final : PreferencesFixture {
+    MacPreferencesFixture() : d("org.flipwright.contract-" + std::to_string(getpid())) {}
+    platform::GlobalPreferences& globalPreferences() override { return global; }
+    platform::LoginItems& loginItems() override { return login; }
+    platform::UserDefaults& defaults() override { return d; }
+    MacGlobalPreferences global;
+    MacLoginItems login;
+    MacDefaults d;
+};
+
+template <class Fixture, class Mac>
+Factory<Fixture> mac() {
+    return {"Mac", [] { return std::make_unique<Mac>(); }};
+}
+
+INSTANTIATE_TEST_SUITE_P(Mac, FilesContract,
+                         ::testing::Values(mac<FilesFixture, MacFilesFixture>()),
+                         factoryName<FilesFixture>);
+INSTANTIATE_TEST_SUITE_P(Mac, WorkspaceContract,
+                         ::testing::Values(mac<WorkspaceFixture, MacWorkspaceFixture>()),
+                         factoryName<WorkspaceFixture>);
+INSTANTIATE_TEST_SUITE_P(Mac, PreferencesContract,
+                         ::testing::Values(mac<PreferencesFixture, MacPreferencesFixture>()),
+                         factoryName<PreferencesFixture>);
+
+}  // namespace
+}  // namespace contract
