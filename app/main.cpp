@@ -9,11 +9,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/MenuBarItem.h"
-#include "platform/Product.h"
 #include "app/Screenshots.h"
 #include "app/StandinSessionWindow.h"
 #include "app/VisibleWindows.h"
 #include "pipeline/ScrollTap.h"
+#include "platform/Product.h"
 #include "platform/qt/DisplayCheck.h"
 #include "platform/qt/ProgramPlatform.h"
 #include "prefs/Prefs.h"
