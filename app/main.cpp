@@ -9,7 +9,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/MenuBarItem.h"
-#include "app/Screenshots.h"
 #include "app/StandinSessionWindow.h"
 #include "app/VisibleWindows.h"
 #include "pipeline/ScrollTap.h"
@@ -26,15 +25,6 @@ bool hasArgument(const std::vector<std::string>& arguments, const std::string& w
         if (arguments[i] == wanted) return true;
     }
     return false;
-}
-
-// The value after `flag`, and the one after that.
-std::pair<std::string, std::string> valuesOf(const std::vector<std::string>& arguments,
-                                             const std::string& flag) {
-    for (std::size_t i = 1; i + 2 < arguments.size(); ++i) {
-        if (arguments[i] == flag) return {arguments[i + 1], arguments[i + 2]};
-    }
-    return {};
 }
 
 }  // namespace
@@ -97,8 +87,6 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<MenuBarItem> menuBarItem;
     std::unique_ptr<StandinSessionWindow> session;
-    Screenshots::Context shots;
-    int exitCode = 0;
 
     platform::Subscription sessionNoted;
 
@@ -106,18 +94,15 @@ int main(int argc, char** argv) {
         // The menu-bar item belongs to the application's start: it is in the tray before the
         // launch steps build a window.
         menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared());
-        if (menuBarItem->show()) shots.menuBarItem = menuBarItem.get();
+        menuBarItem->show();
 
         delegate.applicationDidFinishLaunching();
 
-        const auto openSession = [&](bool present) {
+        const auto openSession = [&] {
             if (!session) {
                 session =
                     std::make_unique<StandinSessionWindow>(services.session, ScrollTap::shared());
-                shots.session = session.get();
-                shots.standin = &services.session;
             }
-            if (!present) return;
             // Beside the setup window of the launch, which keeps the keyboard.
             QWidget* beside = SetupWindow::window();
             if (beside != nullptr && !beside->isVisible()) beside = nullptr;
@@ -129,42 +114,19 @@ int main(int argc, char** argv) {
         };
 
         // A session window open in the copy before this one (a relaunch, say) comes back.
-        const bool reopened = services.session.state().windowOpen;
-        const auto [shotName, shotFile] = valuesOf(arguments, Screenshots::flag);
-        if (hasArgument(arguments, StandinSessionWindow::flag) || reopened || !shotName.empty())
-            openSession(shotName.empty());
+        if (hasArgument(arguments, StandinSessionWindow::flag) ||
+            services.session.state().windowOpen)
+            openSession();
         // A later start with the session flag hands over to this copy and notes the window.
-        if (shotName.empty()) {
-            sessionNoted = services.session.changed.subscribe([&, openSession] {
-                if (services.session.state().windowOpen && (!session || !session->isVisible()))
-                    openSession(true);
-            });
-        }
-        if (!shotName.empty()) {
-            // Let the item reach the tray and the first paint happen.
-            Screenshots::afterPainting(
-                [&, name = shotName, file = QString::fromStdString(shotFile)] {
-                    const bool known = Screenshots::run(name, shots, file, [&](bool saved) {
-                        if (!saved)
-                            std::fprintf(stderr, "Flipwright: no screenshot \"%s\" taken.\n",
-                                         name.c_str());
-                        exitCode = saved ? 0 : 1;
-                        platform::current().application->terminate();
-                    });
-                    if (!known) {
-                        std::fprintf(stderr, "Flipwright: no screenshot called \"%s\".\n",
-                                     name.c_str());
-                        exitCode = 2;
-                        platform::current().application->terminate();
-                    }
-                },
-                1000);
-        }
+        sessionNoted = services.session.changed.subscribe([&, openSession] {
+            if (services.session.state().windowOpen && (!session || !session->isVisible()))
+                openSession();
+        });
     });
 
     const int status = app.exec();
     sessionNoted.reset();
     session.reset();
     menuBarItem.reset();
-    return status != 0 ? status : exitCode;
+    return status;
 }

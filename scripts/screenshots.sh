@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Pictures of the program for docs/screenshots/, taken on a virtual display (Xvfb) whose tray
-# (trayer) hosts the menu-bar item. Each picture is one `shot` line below: the program runs with
-# `--screenshot STEP FILE`, shows what the step pictures, saves it and quits. A new surface adds
-# its step to app/Screenshots.cpp and its line here. Every shot starts as a new user.
+# Draws the pictures of docs/screenshots/ with the picture tool (tools/screenshots):
+#   bash scripts/screenshots.sh [NAME...]
+# A NAME is a set (menu, session, settings, setup) or one picture; none means every picture.
+# The menu and the session window are pictured on a virtual display (Xvfb) whose tray (trayer)
+# hosts the menu-bar item; the views need no display. A new picture adds itself to the tool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 preset=${FLIPWRIGHT_PRESET:-dev}
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target Flipwright -j "$(nproc)" >/dev/null
-exe="$PWD/build/$preset/Flipwright.app/Contents/MacOS/Flipwright"
-out="$PWD/docs/screenshots"
+cmake --build --preset "$preset" --target flipwright_screenshots -j 6 >/dev/null
+tool="$PWD/build/$preset/tools/screenshots/flipwright_screenshots"
+# FLIPWRIGHT_SCREENSHOT_DIR draws them elsewhere, to compare with the ones in the tree.
+out=${FLIPWRIGHT_SCREENSHOT_DIR:-$PWD/docs/screenshots}
 mkdir -p "$out"
 
 tmp=$(mktemp -d)
@@ -22,31 +24,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses.
-n=90
-while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-export DISPLAY=:$n
-Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
-trayer --edge top --align right --widthtype request --height 28 --transparent false \
-    --tint 0xececec --SetDockType true --expand true >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+if "$tool" --list "$@" | grep -q ' display$'; then
+    # A display number nobody uses.
+    n=90
+    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+    export DISPLAY=:$n
+    Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
+    trayer --edge top --align right --widthtype request --height 28 --transparent false \
+        --tint 0xececec --SetDockType true --expand true >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 1
+fi
 
-shot() {
-    local step=$1 file=$2 home
-    home=$(mktemp -d "$tmp/home.XXXX")
-    mkdir -m 700 "$home/run"
-    if HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb \
-        timeout 30 "$exe" --screenshot "$step" "$out/$file" 2>"$home/log"; then
-        echo "$out/$file"
-    else
-        echo "no $file: $(grep -v '^qt\.' "$home/log" | tail -1)" >&2
-        return 1
-    fi
-}
-
-shot menu menu.png
-shot menu-after-scroll menu-after-scroll.png
-shot session standin-session.png
+# As a new user: nothing of this account's own configuration reaches the pictures.
+mkdir -m 700 "$tmp/run"
+HOME=$tmp XDG_CONFIG_HOME=$tmp/.config XDG_RUNTIME_DIR=$tmp/run QT_QPA_PLATFORM=xcb \
+    "$tool" "$out" "$@" 2> >(grep -v '^qt\.\|propagateSizeHints' >&2)

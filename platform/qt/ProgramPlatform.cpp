@@ -25,11 +25,7 @@ ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
 
 Platform ProgramPlatform::services() {
     Platform p;
-    p.eventTap = &session.eventTap;
-    p.registry = &session.registry;
-    p.accessibility = &session.accessibility;
-    p.globalPreferences = &session.globalPreferences;
-    p.distributedCenter = &session.distributedCenter;
+    session.serve(p);
     p.defaults = &defaults;
     p.loginItems = &loginItems;
     p.workspace = workspace.get();

@@ -51,6 +51,14 @@ StandinSession::StandinSession(const std::string& statePath, const std::string& 
     });
 }
 
+void StandinSession::serve(Platform& p) {
+    p.eventTap = &eventTap;
+    p.registry = &registry;
+    p.accessibility = &accessibility;
+    p.globalPreferences = &globalPreferences;
+    p.distributedCenter = &distributedCenter;
+}
+
 bool StandinSession::readTrust() const {
     return decisions_.decision(bundleIdentifier_) == true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Observable.h"
+#include "platform/Platform.h"
 #include "platform/linux/AccessibilityStore.h"
 #include "platform/standin/SessionServices.h"
 #include "platform/standin/SessionState.h"
@@ -65,6 +66,10 @@ class StandinSession final : public QObject {
     void setTapCreationFails(bool fails);
     void openAccessibilitySettings();
     void setWindowOpen(bool open);
+
+    // Puts the session's services into `p`: the tap, the registry, trust, the global preference
+    // and the distributed notifications.
+    void serve(Platform& p);
 
     // Reads the state again and passes on what changed; the watcher calls it too.
     void reload();

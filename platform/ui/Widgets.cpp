@@ -1,6 +1,7 @@
 #include "platform/ui/Widgets.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -539,6 +540,11 @@ void Spinner::paintEvent(QPaintEvent*) {
         p.drawLine(QPointF(0, -outer * 0.5), QPointF(0, -outer + w / 2));
         p.rotate(30);
     }
+}
+
+void settleLayout() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
 }
 
 }  // namespace ui

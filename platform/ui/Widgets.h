@@ -202,4 +202,7 @@ class Spinner : public QWidget {
     QTimer timer_;
 };
 
+// Wrapped lines settle their heights over a few rounds of layout requests.
+void settleLayout();
+
 }  // namespace ui

@@ -6,7 +6,7 @@
 #include "app/MenuView.h"
 #include "pipeline/Source.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Screenshots.h"
+#include "platform/ui/Widgets.h"
 #include "settings/SettingsView.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupWindow.h"

@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include "platform/ui/Form.h"
-#include "platform/ui/Screenshots.h"
 #include "platform/ui/Widgets.h"
 #include "settings/SettingsView.h"
 #include "setup/SetupModel.h"

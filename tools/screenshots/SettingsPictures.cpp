@@ -1,16 +1,15 @@
-// Renders the settings view in the states worth showing, light and dark, into PNG files:
-//   settings_screenshots OUTPUT_DIR
-// It runs on the stand-in platform, so every state is set up exactly, and needs no display.
+// The settings view in the states worth showing, on the stand-in platform, so that every state
+// is set up exactly.
 
-#include <QApplication>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Pictures.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/standin/Devices.h"
 #include "platform/standin/StandinPlatform.h"
-#include "platform/ui/Screenshots.h"
+#include "platform/ui/Widgets.h"
 #include "prefs/Prefs.h"
 #include "settings/SettingsView.h"
 
@@ -127,9 +126,6 @@ bool render(const State& state, const QString& file) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    return ui::screenshotMain(
-        argc, argv, "settings", static_cast<int>(std::size(states)),
-        [](int i) { return states[i].name; },
-        [](int i, const QString& file) { return render(states[i], file); });
+std::vector<Picture> settingsPictures() {
+    return inBothPalettes("settings", states, render);
 }

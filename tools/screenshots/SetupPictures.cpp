@@ -1,13 +1,13 @@
-// Renders every card of the setup view, light and dark, into PNG files:
-//   setup_screenshots OUTPUT_DIR
-// It runs on the stand-in platform, so every state is set up exactly, and needs no display.
+// Every card of the setup view, on the stand-in platform, so that every state is set up exactly.
 
-#include <QApplication>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "Pictures.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/standin/StandinPlatform.h"
-#include "platform/ui/Screenshots.h"
+#include "platform/ui/Widgets.h"
 #include "prefs/Prefs.h"
 #include "setup/Setup.h"
 #include "setup/SetupModel.h"
@@ -83,9 +83,6 @@ bool render(const State& state, const QString& file) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    return ui::screenshotMain(
-        argc, argv, "setup", static_cast<int>(std::size(states)),
-        [](int i) { return states[i].name; },
-        [](int i, const QString& file) { return render(states[i], file); });
+std::vector<Picture> setupPictures() {
+    return inBothPalettes("setup", states, render);
 }
