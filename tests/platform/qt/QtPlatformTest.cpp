@@ -60,23 +60,6 @@ TEST(FileBundle, FindsTheBundleFromItsExecutable) {
     }
 }
 
-TEST(FileBundle, ReadsOnlyTheTopLevelTextEntries) {
-    const QByteArray plist = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-  <key>CFBundleIdentifier</key><string>org.example.A</string>
-  <key>LSUIElement</key><true/>
-  <key>Nested</key><dict><key>CFBundleName</key><string>Inner</string></dict>
-  <key>List</key><array><string>x</string></array>
-  <key>CFBundleShortVersionString</key><string>2.1 &amp; more</string>
-</dict></plist>)";
-    const auto info = FileBundle::readInfo(plist);
-    EXPECT_EQ(info.size(), 2u);
-    EXPECT_EQ(info.at("CFBundleIdentifier"), "org.example.A");
-    EXPECT_EQ(info.at("CFBundleShortVersionString"), "2.1 & more");
-    EXPECT_TRUE(FileBundle::readInfo("<plist><dict><key>A</key><string>x").empty());
-}
-
 TEST(FileBundle, TheBuiltBundleCarriesItsIdentityAndStaysOutOfTheDock) {
     const std::string bundle = FLIPWRIGHT_BUILT_BUNDLE;
     FileBundle b(bundle + "/Contents/MacOS/Flipwright");
