@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
+
+#include "linux/TempRoot.h"
 
 namespace {
 
@@ -45,27 +45,13 @@ class ScopedEnvironment {
 
 class UserFiles : public ::testing::Test {
   protected:
-    UserFiles() {
-        std::string name = (fs::temp_directory_path() / "flipwright-userfiles-XXXXXX").string();
-        dir_ = ::mkdtemp(name.data()) ? name : "";
-    }
-    ~UserFiles() override {
-        std::error_code ignored;
-        if (!dir_.empty()) fs::remove_all(dir_, ignored);
-    }
-    std::string path(const std::string& below) const { return dir_ + "/" + below; }
-    static std::string read(const std::string& file) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string path(const std::string& below) const { return root + ("/" + below); }
     static mode_t modeOf(const std::string& file) {
         struct stat st {};
         return ::lstat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
 
-    std::string dir_;
+    TempRoot root;
 };
 
 TEST(UserFolders, FollowTheBaseDirectoryRulesWithOneFallback) {
@@ -100,7 +86,6 @@ TEST(UserFolders, FollowTheBaseDirectoryRulesWithOneFallback) {
 }
 
 TEST_F(UserFiles, MakeFoldersMakesTheMissingOnesPrivateAndStopsAtAFileInTheWay) {
-    ASSERT_FALSE(dir_.empty());
     EXPECT_EQ(platform::makeFolders(path("a/b/c"), 0700), 0);
     EXPECT_TRUE(fs::is_directory(path("a/b/c")));
     EXPECT_EQ(modeOf(path("a")), 0700u);
@@ -112,33 +97,32 @@ TEST_F(UserFiles, MakeFoldersMakesTheMissingOnesPrivateAndStopsAtAFileInTheWay) 
     EXPECT_TRUE(fs::is_directory(path("a/b/d")));
     EXPECT_EQ(platform::makeFolders(path("a/b/c/"), 0700), 0);
 
-    std::ofstream(path("file")) << "x";
+    writeFile(path("file"), "x");
     EXPECT_EQ(platform::makeFolders(path("file/sub"), 0700), ENOTDIR);
     EXPECT_EQ(platform::makeFolders(path("file"), 0700), ENOTDIR);
 }
 
 TEST_F(UserFiles, AnAtomicWriteReplacesTheNameNotWhatALinkThereLeadsTo) {
-    ASSERT_FALSE(dir_.empty());
     EXPECT_EQ(platform::writeAtomically(path("state"), "one\n"), 0);
-    EXPECT_EQ(read(path("state")), "one\n");
+    EXPECT_EQ(readFile(path("state")), "one\n");
     EXPECT_EQ(modeOf(path("state")), 0600u);
     EXPECT_EQ(platform::writeAtomically(path("state"), "two\n", 0644), 0);
-    EXPECT_EQ(read(path("state")), "two\n");
+    EXPECT_EQ(readFile(path("state")), "two\n");
     EXPECT_EQ(modeOf(path("state")), 0644u);
 
-    std::ofstream(path("elsewhere")) << "kept";
+    writeFile(path("elsewhere"), "kept");
     fs::create_symlink(path("elsewhere"), path("planted"));
     EXPECT_EQ(platform::writeAtomically(path("planted"), "mine"), 0);
     EXPECT_FALSE(fs::is_symlink(path("planted")));
-    EXPECT_EQ(read(path("planted")), "mine");
-    EXPECT_EQ(read(path("elsewhere")), "kept");
+    EXPECT_EQ(readFile(path("planted")), "mine");
+    EXPECT_EQ(readFile(path("elsewhere")), "kept");
 
     // A failed write leaves nothing of its own behind.
     fs::create_directories(path("folder/inside"));
     EXPECT_NE(platform::writeAtomically(path("folder"), "x"), 0);
     EXPECT_NE(platform::writeAtomically(path("missing/state"), "x"), 0);
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_))
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root.path))
         ++entries;
     EXPECT_EQ(entries, 4u);  // state, elsewhere, planted and folder
 }
