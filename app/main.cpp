@@ -9,7 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/MenuBarItem.h"
-#include "app/StandinSessionWindow.h"
+#include "app/SessionWindow.h"
 #include "app/VisibleWindows.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/Product.h"
@@ -19,6 +19,8 @@
 #include "setup/SetupWindow.h"
 
 namespace {
+
+using platform::session::StandinSessionWindow;
 
 bool hasArgument(const std::vector<std::string>& arguments, const std::string& wanted) {
     for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -100,8 +102,7 @@ int main(int argc, char** argv) {
 
         const auto openSession = [&] {
             if (!session) {
-                session =
-                    std::make_unique<StandinSessionWindow>(services.session, ScrollTap::shared());
+                session = makeSessionWindow(services.session);
             }
             // Beside the setup window of the launch, which keeps the keyboard.
             QWidget* beside = SetupWindow::window();

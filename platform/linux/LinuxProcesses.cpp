@@ -11,7 +11,7 @@ namespace {
 // Variables through which the stand-in tools can be redirected; never inherited from whoever
 // started the program.
 constexpr std::string_view rootVariable = "FLIPWRIGHT_ROOT=";
-constexpr std::string_view storeVariable = "FLIPWRIGHT_ACCESSIBILITY_STORE=";
+constexpr std::string_view storeVariable = "FLIPWRIGHT_SESSION_STATE=";
 
 // The shell command lines the program runs that name macOS tools, each with its Linux form. The
 // Linux form is fixed text too: the tools it needs come after the caller's arguments, so the shell

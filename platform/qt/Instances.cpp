@@ -13,8 +13,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
+#include "platform/KeyValues.h"
+#include "platform/StateFile.h"
 #include "platform/linux/Linux.h"
 
 namespace platform::qt {
@@ -51,27 +52,30 @@ bool writeRecord(const std::string& path, const std::string& text) {
     return file.commit();
 }
 
+// In the state files' key=value form; a record whose numbers do not read is no record.
 std::optional<Instances::Record> readRecord(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
+    const StateFile file = StateFile::read(path);
+    if (file.status != StateFile::Status::read) return std::nullopt;
     Instances::Record record;
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = line.substr(0, equals);
-        const std::string value = line.substr(equals + 1);
-        try {
-            if (key == "pid") record.pid = std::stoll(value);
-            if (key == "startTime") record.startTime = std::stoull(value);
-        } catch (...) {
-            return std::nullopt;
+    bool numbersRead = true;
+    keyvalues::forEach(file.text, [&](std::string_view key, std::string_view value) {
+        if (key == "pid") {
+            const auto pid = keyvalues::number<std::int64_t>(value);
+            numbersRead = numbersRead && pid;
+            record.pid = pid.value_or(0);
+        } else if (key == "startTime") {
+            const auto start = keyvalues::number<std::uint64_t>(value);
+            numbersRead = numbersRead && start;
+            record.startTime = start.value_or(0);
+        } else if (key == "bundleIdentifier") {
+            record.bundleIdentifier = value;
+        } else if (key == "bundlePath") {
+            record.bundlePath = value;
+        } else if (key == "name") {
+            record.name = value;
         }
-        if (key == "bundleIdentifier") record.bundleIdentifier = value;
-        if (key == "bundlePath") record.bundlePath = value;
-        if (key == "name") record.name = value;
-    }
-    if (record.pid <= 0) return std::nullopt;
+    });
+    if (!numbersRead || record.pid <= 0) return std::nullopt;
     return record;
 }
 
@@ -146,13 +150,13 @@ Instances::Claim Instances::claim() {
     for (;;) {
         if (tryLock()) {
             if (!listening) return Claim::primary;  // runs, but cannot be asked anything
-            std::ostringstream record;
-            record << "pid=" << pid_ << '\n'
-                   << "startTime=" << startTime_ << '\n'
-                   << "bundleIdentifier=" << oneLine(bundleIdentifier_.value_or("")) << '\n'
-                   << "bundlePath=" << oneLine(bundlePath_) << '\n'
-                   << "name=" << oneLine(name_) << '\n';
-            registered_ = writeRecord(recordPath(pid_), record.str());
+            const std::string record =
+                keyvalues::line("pid", std::to_string(pid_)) +
+                keyvalues::line("startTime", std::to_string(startTime_)) +
+                keyvalues::line("bundleIdentifier", oneLine(bundleIdentifier_.value_or(""))) +
+                keyvalues::line("bundlePath", oneLine(bundlePath_)) +
+                keyvalues::line("name", oneLine(name_));
+            registered_ = writeRecord(recordPath(pid_), record);
             return Claim::primary;
         }
         // Another copy of this bundle holds the lock; it may be just starting or just ending.

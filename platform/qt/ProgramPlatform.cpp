@@ -2,8 +2,6 @@
 
 #include "platform/Product.h"
 
-#include "platform/linux/AccessibilityStore.h"
-
 namespace platform::qt {
 
 ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
@@ -13,8 +11,10 @@ ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
       defaults(SettingsDefaults::defaultFilePath(
           bundle.bundleIdentifier().value_or(std::string(::bundleIdentifier)))),
       loginItems(bundle, native::XdgLoginItems::defaultAutostartFolder()),
-      session(standin::SessionStore::defaultPath(), native::AccessibilityStore::defaultPath(),
-              bundle.bundleIdentifier().value_or("")) {
+      session(session::SessionStore::defaultPath(), bundle.bundleIdentifier().value_or("")),
+      // The stand-in tools (the permission reset) change the same session as the program.
+      processes(native::LinuxProcesses::defaultToolDirectory(),
+                {{std::string(session::SessionStore::pathVariable), session.store().path()}}) {
     if (const std::optional<std::string> dir = os::privateRuntimeDirectory()) {
         instances = std::make_unique<Instances>(
             *dir, bundle.bundlePath(), bundle.bundleIdentifier(),

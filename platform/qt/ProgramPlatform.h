@@ -14,7 +14,7 @@
 #include "platform/qt/QtScreens.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/RuntimeWorkspace.h"
-#include "platform/qt/StandinSession.h"
+#include "platform/session/StandinSession.h"
 #include "platform/standin/StandinProcesses.h"
 
 namespace platform::qt {
@@ -33,11 +33,11 @@ struct ProgramPlatform {
     os::BootClock clock;
     native::SystemLog log{"Flipwright"};
     native::XdgLoginItems loginItems;
-    StandinSession session;
+    session::StandinSession session;
     std::unique_ptr<Instances> instances;  // null without a private runtime directory
     std::unique_ptr<RuntimeWorkspace> workspace;
     native::LinuxFiles files;
-    native::LinuxProcesses processes{native::LinuxProcesses::defaultToolDirectory()};
+    native::LinuxProcesses processes;
     // This system never runs a bundle from a translocated copy.
     standin::StandinTranslocation translocation;
     QtScreens screens;

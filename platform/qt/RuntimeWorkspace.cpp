@@ -8,7 +8,7 @@
 
 namespace platform::qt {
 
-RuntimeWorkspace::RuntimeWorkspace(Instances* instances, StandinSession& session,
+RuntimeWorkspace::RuntimeWorkspace(Instances* instances, session::StandinSession& session,
                                    Application& application, Bundle& bundle)
     : instances_(instances), session_(session), application_(application), bundle_(bundle) {
     for (const RunningApp& app : runningApplications())
@@ -71,7 +71,7 @@ std::vector<RunningApp> RuntimeWorkspace::runningApplications() {
         }
     }
     if (!listedSelf) apps.push_back(self());
-    for (RunningApp& app : standin::utilities::running(session_.state())) {
+    for (RunningApp& app : session::utilities::running(session_.state())) {
         apps.push_back(std::move(app));
     }
     return apps;
@@ -82,7 +82,7 @@ bool RuntimeWorkspace::terminate(const RunningApp& app) {
         application_.terminate();
         return true;
     }
-    const standin::SessionState& state = session_.state();
+    const session::SessionState& state = session_.state();
     const bool utility = std::any_of(state.utilities.begin(), state.utilities.end(),
                                      [&](const auto& u) { return u.pid == app.pid; });
     if (utility) return session_.requestUtilityQuit(app.pid);

@@ -9,7 +9,7 @@
 
 #include "platform/Services.h"
 #include "platform/qt/Instances.h"
-#include "platform/qt/StandinSession.h"
+#include "platform/session/StandinSession.h"
 
 namespace platform::qt {
 
@@ -23,8 +23,8 @@ class RuntimeWorkspace final : public QObject, public Workspace {
   public:
     // `instances` may be null when there is no private runtime directory; only this copy and
     // the stand-in utilities are listed then.
-    RuntimeWorkspace(Instances* instances, StandinSession& session, Application& application,
-                     Bundle& bundle);
+    RuntimeWorkspace(Instances* instances, session::StandinSession& session,
+                     Application& application, Bundle& bundle);
 
     std::vector<RunningApp> runningApplications() override;
     bool terminate(const RunningApp& app) override;
@@ -53,7 +53,7 @@ class RuntimeWorkspace final : public QObject, public Workspace {
     void watchEnds(const std::vector<Instances::Record>& records);
 
     Instances* instances_;
-    StandinSession& session_;
+    session::StandinSession& session_;
     Application& application_;
     Bundle& bundle_;
     Signal launched_;

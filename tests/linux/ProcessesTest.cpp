@@ -5,16 +5,17 @@
 #include <unistd.h>
 
 #include "linux/TempRoot.h"
-#include "platform/linux/AccessibilityStore.h"
 #include "platform/linux/BundleExecutable.h"
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/linux/SystemLog.h"
+#include "platform/session/SessionState.h"
 #include "platform/standin/StandinProcesses.h"
 
 namespace {
 
-using platform::native::AccessibilityStore;
 using platform::native::LinuxProcesses;
+using platform::session::SessionState;
+using platform::session::SessionStore;
 
 const std::string tools = FLIPWRIGHT_TOOL_DIR;
 
@@ -101,39 +102,27 @@ TEST(StandinToolsTest, QuarantineRemovalClearsTheWholeTreeAndFollowsNoLink) {
     EXPECT_EQ(attribute(root + "/elsewhere", quarantine), "q");
 }
 
-TEST(StandinToolsTest, PermissionResetForgetsOnlyTheNamedDecision) {
+TEST(StandinToolsTest, PermissionResetForgetsOnlyTheNamedDecisionInTheSessionFile) {
     TempRoot root;
-    AccessibilityStore store(root + "/state/accessibility");
-    store.set("org.flipwright.Flipwright", true);
-    store.set("org.other.App", false);
-    LinuxProcesses processes(tools, {{"FLIPWRIGHT_ACCESSIBILITY_STORE", store.path()}});
+    SessionStore store(root + "/config/session.state");
+    store.update([](SessionState& s) {
+        s.accessibility = {{"org.flipwright.Flipwright", true}, {"org.other App", false}};
+        s.prompts = 3;
+    });
+    LinuxProcesses processes(tools, {{"FLIPWRIGHT_SESSION_STATE", store.path()}});
+    const auto decision = [&](const char* id) { return store.load().decision(id); };
 
     ASSERT_EQ(processes.launchAndWait("/usr/bin/tccutil",
                                       {"reset", "Accessibility", "org.flipwright.Flipwright"}),
               std::nullopt);
-    EXPECT_EQ(store.decision("org.flipwright.Flipwright"), std::nullopt);
-    EXPECT_EQ(store.decision("org.other.App"), false);
+    EXPECT_EQ(decision("org.flipwright.Flipwright"), std::nullopt);
+    EXPECT_EQ(decision("org.other App"), false);
+    EXPECT_EQ(store.load().prompts, 3u);  // the rest of the session stays
 
-    processes.launchAndWait("/usr/bin/tccutil", {"reset", "Camera", "org.other.App"});
-    EXPECT_EQ(store.decision("org.other.App"), false);  // a service the session does not keep
+    processes.launchAndWait("/usr/bin/tccutil", {"reset", "Camera", "org.other App"});
+    EXPECT_EQ(decision("org.other App"), false);  // a service the session does not keep
     processes.launchAndWait("/usr/bin/tccutil", {"reset", "Accessibility"});
-    EXPECT_EQ(store.decision("org.other.App"), std::nullopt);
-}
-
-TEST(StandinToolsTest, ADecisionsFileTooLargeToReadIsNeverReplaced) {
-    TempRoot root;
-    const std::string path = root + "/accessibility";
-    writeFile(path, "org.flipwright.Flipwright allowed\n", 0600);
-    ASSERT_EQ(::truncate(path.c_str(), 100 * 1024 * 1024), 0);
-    AccessibilityStore store(path);
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(store.set("org.other.App", true));
-    EXPECT_FALSE(store.reset(std::nullopt));
-    EXPECT_EQ(store.decision("org.flipwright.Flipwright"), std::nullopt);
-    ::testing::internal::GetCapturedStderr();
-    struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_size, 100 * 1024 * 1024);
+    EXPECT_EQ(decision("org.other App"), std::nullopt);
 }
 
 TEST(StandinToolsTest, OpenStartsTheExecutableTheBundleNames) {

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/standin/SessionServices.h"
-#include "platform/standin/SessionState.h"
+#include "platform/session/SessionServices.h"
+#include "platform/session/SessionState.h"
 
-namespace standin = platform::standin;
-using standin::SessionState;
-using standin::SessionStore;
+namespace session = platform::session;
+using session::SessionState;
+using session::SessionStore;
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST_F(SessionFile, ANewUserHasTheGlobalPreferenceAbsent) {
     EXPECT_FALSE(state.naturalScrolling.has_value());
     EXPECT_TRUE(state.utilities.empty());
 
-    standin::SessionGlobalPreferences prefs(store);
+    session::SessionGlobalPreferences prefs(store);
     EXPECT_FALSE(prefs.copyValue(platform::GlobalPreferences::naturalScrollingKey).has_value());
 }
 
@@ -49,8 +49,8 @@ TEST_F(SessionFile, StateSurvivesInTheFileAndReachesEveryReader) {
         s.windowOpen = true;
         s.naturalScrolling = false;
     });
-    const platform::RunningApp mos = standin::utilities::launch(writer, "com.caldis.Mos");
-    standin::utilities::launch(writer, "com.lujjjh.LinearMouse");
+    const platform::RunningApp mos = session::utilities::launch(writer, "com.caldis.Mos");
+    session::utilities::launch(writer, "com.lujjjh.LinearMouse");
 
     SessionStore reader(path());  // another process, or the next run
     const SessionState state = reader.load();
@@ -61,12 +61,12 @@ TEST_F(SessionFile, StateSurvivesInTheFileAndReachesEveryReader) {
     EXPECT_GE(mos.pid, SessionState::firstUtilityPid);
     EXPECT_NE(state.utilities[0].pid, state.utilities[1].pid);
 
-    standin::SessionGlobalPreferences prefs(reader);
+    session::SessionGlobalPreferences prefs(reader);
     EXPECT_EQ(prefs.copyValue(platform::GlobalPreferences::naturalScrollingKey),
               platform::Value(false));
 
-    EXPECT_TRUE(standin::utilities::quit(reader, mos.pid));
-    EXPECT_FALSE(standin::utilities::quit(reader, mos.pid));
+    EXPECT_TRUE(session::utilities::quit(reader, mos.pid));
+    EXPECT_FALSE(session::utilities::quit(reader, mos.pid));
     EXPECT_EQ(writer.load().utilities.size(), 1u);
 }
 
@@ -79,11 +79,15 @@ TEST(SessionState, RoundTripsAndSkipsWhatItCannotRead) {
     state.prompts = 3;
     state.settingsOpened = 2;
     state.posted[std::string(platform::GlobalPreferences::naturalScrollingChanged)] = 7;
+    state.accessibility = {{"org.flipwright.Flipwright", true}, {"org.a spaced id", false}};
     EXPECT_EQ(SessionState::parse(state.serialize()), state);
+    EXPECT_EQ(state.decision("org.a spaced id"), false);
+    EXPECT_EQ(state.decision("org.never.asked"), std::nullopt);
 
     const SessionState damaged = SessionState::parse(
         "windowOpen=yes\nnaturalScrolling=maybe\nutility=abc com.x\nutility=10000090 com.y\n"
-        "prompts=-1\nnoise\n=\nposted=OnlyAName\n");
+        "prompts=-1\nnoise\n=\nposted=OnlyAName\naccessibility=org.x maybe\n"
+        "accessibility=allowed\naccessibility= allowed\n");
     EXPECT_FALSE(damaged.windowOpen);
     EXPECT_FALSE(damaged.naturalScrolling.has_value());
     ASSERT_EQ(damaged.utilities.size(), 1u);
@@ -91,12 +95,13 @@ TEST(SessionState, RoundTripsAndSkipsWhatItCannotRead) {
     EXPECT_EQ(damaged.nextPid, 10'000'091);  // a new utility never reuses a listed pid
     EXPECT_EQ(damaged.prompts, 0u);
     EXPECT_TRUE(damaged.posted.empty());
+    EXPECT_TRUE(damaged.accessibility.empty());
 }
 
 TEST_F(SessionFile, ANotificationReachesEveryProcessOncePerPost) {
     SessionStore store(path());
-    standin::SessionNotificationCenter poster(store);
-    standin::SessionNotificationCenter other(store);
+    session::SessionNotificationCenter poster(store);
+    session::SessionNotificationCenter other(store);
     int posterCalls = 0, otherCalls = 0, unrelated = 0;
     const auto a = poster.addObserver("Changed", [&] { ++posterCalls; });
     const auto b = other.addObserver("Changed", [&] { ++otherCalls; });
@@ -111,7 +116,7 @@ TEST_F(SessionFile, ANotificationReachesEveryProcessOncePerPost) {
     EXPECT_EQ(unrelated, 0);
 
     // A center made after a post does not replay it.
-    standin::SessionNotificationCenter late(store);
+    session::SessionNotificationCenter late(store);
     int lateCalls = 0;
     const auto d = late.addObserver("Changed", [&] { ++lateCalls; });
     late.deliver(store.load());
@@ -136,7 +141,7 @@ TEST(SessionState, PidsAtTheEndOfTheRangeAndRepeatedRecordsAreDropped) {
 TEST_F(SessionFile, WithEveryPidHandedOutNoUtilityIsLaunched) {
     SessionStore store(path());
     store.update([](SessionState& s) { s.nextPid = std::numeric_limits<std::int64_t>::max(); });
-    EXPECT_EQ(standin::utilities::launch(store, "com.caldis.Mos").pid, 0);
+    EXPECT_EQ(session::utilities::launch(store, "com.caldis.Mos").pid, 0);
     EXPECT_TRUE(store.load().utilities.empty());
     EXPECT_EQ(store.load().nextPid, std::numeric_limits<std::int64_t>::max());
 }
@@ -166,6 +171,9 @@ TEST_F(SessionFile, AnOversizedFileIsLeftAsItIsAndNotReadWhole) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(store.load(), SessionState{});
     const SessionState written = store.update([](SessionState& s) { s.prompts = 5; });
+    // What the permission reset tool sees: the change was not made.
+    EXPECT_EQ(store.tryUpdate([](SessionState& s) { s.accessibility["org.x"] = true; }),
+              std::nullopt);
     const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(written, SessionState{});
     EXPECT_EQ(Identity::of(path()), before);

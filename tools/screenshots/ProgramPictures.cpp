@@ -10,18 +10,19 @@
 
 #include "Pictures.h"
 #include "app/MenuBarItem.h"
-#include "app/StandinSessionWindow.h"
+#include "app/SessionWindow.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/Product.h"
 #include "platform/linux/Linux.h"
 #include "platform/qt/QtServices.h"
-#include "platform/qt/StandinSession.h"
+#include "platform/session/StandinSession.h"
 #include "platform/standin/StandinPlatform.h"
 #include "prefs/Prefs.h"
 
 namespace {
 
 using Done = std::function<void(bool)>;
+using platform::session::StandinSessionWindow;
 
 // The program as a new user starts it: the stand-in session on its own files, Qt's run loop and
 // user defaults, and in-memory stand-ins for what no picture shows (files, processes, login).
@@ -35,7 +36,7 @@ struct Program {
         platform::install(p);
         menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared());
         tray = menuBarItem->show();
-        window = std::make_unique<StandinSessionWindow>(session, ScrollTap::shared());
+        window = makeSessionWindow(session);
     }
     ~Program() {
         window.reset();
@@ -51,8 +52,7 @@ struct Program {
     platform::qt::EventLoopRunLoop runLoop;
     platform::os::BootClock clock;
     platform::qt::SettingsDefaults defaults{home.filePath("defaults.ini")};
-    platform::qt::StandinSession session{file("session/state"), file("session/accessibility"),
-                                         std::string(bundleIdentifier)};
+    platform::session::StandinSession session{file("session/state"), std::string(bundleIdentifier)};
     std::unique_ptr<MenuBarItem> menuBarItem;
     bool tray = false;
     std::unique_ptr<StandinSessionWindow> window;

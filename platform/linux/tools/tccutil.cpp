@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/AccessibilityStore.h"
+#include "platform/session/SessionState.h"
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4 || std::string(argv[1]) != "reset") {
@@ -21,8 +21,14 @@ int main(int argc, char** argv) {
     }
     const std::optional<std::string> identifier =
         argc == 4 ? std::optional<std::string>(argv[3]) : std::nullopt;
-    platform::native::AccessibilityStore store(platform::native::AccessibilityStore::defaultPath());
-    if (!store.reset(identifier)) {
+    platform::session::SessionStore store(platform::session::SessionStore::defaultPath());
+    const auto reset = store.tryUpdate([&](platform::session::SessionState& state) {
+        if (identifier)
+            state.accessibility.erase(*identifier);
+        else
+            state.accessibility.clear();
+    });
+    if (!reset) {
         std::fprintf(stderr, "tccutil: Failed to reset %s\n", service.c_str());
         return 1;
     }

@@ -17,7 +17,7 @@
 #include "platform/qt/Instances.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/RuntimeWorkspace.h"
-#include "platform/qt/StandinSession.h"
+#include "platform/session/StandinSession.h"
 #include "platform/standin/Standins.h"
 
 using platform::Value;
@@ -126,13 +126,12 @@ class Session : public ::testing::Test {
   protected:
     QTemporaryDir dir;
     std::string statePath() const { return dir.filePath("standin/session.state").toStdString(); }
-    std::string decisionsPath() const { return dir.filePath("state/accessibility").toStdString(); }
     const std::string id{bundleIdentifier};
 };
 
 TEST_F(Session, TwoCopiesShareTrustPreferenceAndItsNotification) {
-    platform::qt::StandinSession one(statePath(), decisionsPath(), id);
-    platform::qt::StandinSession two(statePath(), decisionsPath(), id);
+    platform::session::StandinSession one(statePath(), id);
+    platform::session::StandinSession two(statePath(), id);
     int notified = 0;
     const auto observer = two.distributedCenter.addObserver(
         platform::GlobalPreferences::naturalScrollingChanged, [&] { ++notified; });
@@ -141,8 +140,10 @@ TEST_F(Session, TwoCopiesShareTrustPreferenceAndItsNotification) {
     one.setTrusted(true);
     one.setNaturalScrolling(false);
     EXPECT_TRUE(two.accessibility.isProcessTrusted());
-    // The reset tool's stand-in forgets the decision in the same store.
-    platform::native::AccessibilityStore(decisionsPath()).reset(std::string(id));
+    // The reset tool's stand-in forgets the decision in the same file.
+    platform::session::SessionStore(statePath()).update([&](platform::session::SessionState& s) {
+        s.accessibility.erase(id);
+    });
     EXPECT_FALSE(one.accessibility.isProcessTrusted());
 
     // A prompt is asked for only while untrusted, and every copy sees it.
@@ -160,7 +161,7 @@ TEST_F(Session, TwoCopiesShareTrustPreferenceAndItsNotification) {
 }
 
 TEST_F(Session, TheWorkspaceListsThisCopyAndTheUtilitiesAndQuitsThem) {
-    platform::qt::StandinSession session(statePath(), decisionsPath(), id);
+    platform::session::StandinSession session(statePath(), id);
     platform::standin::StandinApplication app;
     platform::standin::StandinBundle bundle;
     platform::qt::RuntimeWorkspace workspace(nullptr, session, app, bundle);
@@ -204,6 +205,10 @@ TEST(Instances, RecordsOfEndedProcessesAreClearedAway) {
     ASSERT_TRUE(reused.open(QIODevice::WriteOnly));
     reused.write("pid=1\nstartTime=999999999999\n");
     reused.close();
+    QFile damaged(dir.filePath("2.instance"));  // numbers that do not read: no record
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("pid=1x\nstartTime=99999999999999999999999\n");
+    damaged.close();
 
     const auto running = self.running();
     ASSERT_EQ(running.size(), 1u);
@@ -251,8 +256,7 @@ TEST(Instances, AKilledCopyIsToldAndClearedAwayWithoutPolling) {
     // Another identifier, so that the copy started below does not ask this one to quit.
     platform::qt::Instances self(*folder, "/x/Watcher.app", "org.example.Watcher", "Watcher");
     ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
-    platform::qt::StandinSession session(dir.filePath("session.state").toStdString(),
-                                         dir.filePath("accessibility").toStdString(), "");
+    platform::session::StandinSession session(dir.filePath("session.state").toStdString(), "");
     platform::standin::StandinApplication app;
     platform::standin::StandinBundle bundle;
     platform::qt::RuntimeWorkspace workspace(&self, session, app, bundle);

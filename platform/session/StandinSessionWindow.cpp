@@ -1,4 +1,4 @@
-#include "app/StandinSessionWindow.h"
+#include "platform/session/StandinSessionWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,12 +16,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "pipeline/ScrollTap.h"
-#include "platform/qt/StandinSession.h"
+#include "platform/session/StandinSession.h"
 
-using platform::Event;
-namespace Field = platform::Field;
-namespace standin = platform::standin;
+namespace platform::session {
 
 namespace {
 
@@ -55,9 +52,11 @@ QPushButton* button(const QString& title, QWidget* parent, const char* name) {
 
 }  // namespace
 
-StandinSessionWindow::StandinSessionWindow(platform::qt::StandinSession& session, ScrollTap& tap)
+StandinSessionWindow::StandinSessionWindow(StandinSession& session,
+                                           std::vector<std::string> utilities,
+                                           TapPublished tapPublished)
     : session_(session),
-      tap_(tap),
+      tapPublished_(std::move(tapPublished)),
       promptsSeen_(session.state().prompts),
       settingsSeen_(session.state().settingsOpened) {
     setObjectName("standinSession");
@@ -202,7 +201,7 @@ StandinSessionWindow::StandinSessionWindow(platform::qt::StandinSession& session
     utilityId_->setAccessibleName("Bundle identifier");
     utilityId_->setEditable(true);
     utilityId_->lineEdit()->setAccessibleName("Bundle identifier");
-    for (std::string_view id : ScrollTap::knownConflicts)
+    for (const std::string& id : utilities)
         utilityId_->addItem(text(id));
     // Identifiers match exactly, letter case included, so entry must not correct the case.
     utilityId_->completer()->setCaseSensitivity(Qt::CaseSensitive);
@@ -312,7 +311,7 @@ QString StandinSessionWindow::logText() const {
 }
 
 void StandinSessionWindow::refresh() {
-    const standin::SessionState& state = session_.state();
+    const session::SessionState& state = session_.state();
     trusted_->setChecked(session_.trusted());
     tapCreationFails_->setChecked(state.tapCreationFails);
     natural_->setCurrentIndex(!state.naturalScrolling ? 0 : *state.naturalScrolling ? 1 : 2);
@@ -326,7 +325,7 @@ void StandinSessionWindow::refresh() {
     const QString selected =
         utilities_->currentItem() ? utilities_->currentItem()->text() : QString();
     utilities_->clear();
-    for (const standin::SessionState::Utility& u : state.utilities) {
+    for (const session::SessionState::Utility& u : state.utilities) {
         const QString what = describe(QString::fromStdString(u.bundleIdentifier),
                                       QString::fromStdString(u.name.value_or("")), u.refusesToQuit);
         auto* item = new QListWidgetItem(QString("%1 (pid %2)").arg(what).arg(u.pid), utilities_);
@@ -400,10 +399,10 @@ void StandinSessionWindow::scroll(const standin::StandinDevice& device, Directio
                  title + QString(", click %1").arg(i + 1));
         }
     }
-    if (const auto& last = tap_.lastDevice()) {
+    if (const std::optional<Published> last = tapPublished_()) {
         log(QString("Tap publishes: %1, %2")
-                .arg(QString::fromStdString(last->name))
-                .arg(tap_.lastInverted() ? "flipped" : "not flipped"));
+                .arg(QString::fromStdString(last->device))
+                .arg(last->flipped ? "flipped" : "not flipped"));
     }
 }
 
@@ -411,3 +410,5 @@ void StandinSessionWindow::gesture(int fingers) {
     post(platform::EventType::gesture, standin::gestureEvent(fingers),
          QString("Gesture with %1 finger%2 touching").arg(fingers).arg(fingers == 1 ? "" : "s"));
 }
+
+}  // namespace platform::session

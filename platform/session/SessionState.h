@@ -1,9 +1,9 @@
 #pragma once
 
 // The stand-in session's Mac-wide state: what macOS keeps for the whole user session and this
-// machine lacks (the Accessibility decisions have their own store, shared with the reset tool).
-// Every running copy of the program shares it through one small file, so it survives restarts and
-// relaunches as the real services' state would.
+// machine lacks, the Accessibility decisions included. Every running copy of the program and the
+// stand-in tools (the permission reset) share it through one small file, so it survives restarts
+// and relaunches as the real services' state would.
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::standin {
+namespace platform::session {
 
 struct SessionState {
     struct Utility {
@@ -40,6 +40,11 @@ struct SessionState {
     // relaunch brings included, sees it until a person turns it off.
     bool tapCreationFails = false;
     std::map<std::string, std::uint64_t, std::less<>> posted;  // notification name -> count
+    // What the user allowed (true) or denied the Accessibility service, per bundle identifier.
+    std::map<std::string, bool, std::less<>> accessibility;
+
+    // The decision for `identifier`; none when the user was never asked.
+    std::optional<bool> decision(std::string_view identifier) const;
 
     // Lines the session never understood are dropped, and so are repeated utility records; a
     // damaged file reads as what it still holds, a missing one as a new user's state.
@@ -53,7 +58,10 @@ struct SessionState {
 class SessionStore {
   public:
     explicit SessionStore(std::string path) : path_(std::move(path)) {}
-    // flipwright-standin/session.state in the user's configuration folder (see xdgFolder).
+    // $FLIPWRIGHT_SESSION_STATE when it is an absolute path (the program hands its own to the
+    // stand-in tools so), else flipwright-standin/session.state in the user's configuration
+    // folder (see xdgFolder).
+    static constexpr std::string_view pathVariable = "FLIPWRIGHT_SESSION_STATE";
     static std::string defaultPath();
 
     const std::string& path() const { return path_; }
@@ -62,9 +70,12 @@ class SessionStore {
     // Returns the state as written; unchanged (and unwritten) when the file cannot be written,
     // and a new user's state, unwritten, when the file is there but cannot be read.
     SessionState update(const std::function<void(SessionState&)>& change);
+    // The same, with none when the change could not be made: the file cannot be read, the folder
+    // made or the file written.
+    std::optional<SessionState> tryUpdate(const std::function<void(SessionState&)>& change);
 
   private:
     std::string path_;
 };
 
-}  // namespace platform::standin
+}  // namespace platform::session

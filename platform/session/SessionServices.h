@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "platform/Services.h"
-#include "platform/standin/SessionState.h"
+#include "platform/session/SessionState.h"
 
-namespace platform::standin {
+namespace platform::session {
 
 // The preferences domain shared by all applications: only the natural-scrolling key lives
 // there on this machine.
@@ -54,4 +54,4 @@ bool quit(SessionStore& store, std::int64_t pid);
 std::vector<RunningApp> running(const SessionState& state);
 }  // namespace utilities
 
-}  // namespace platform::standin
+}  // namespace platform::session

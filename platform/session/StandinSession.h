@@ -7,12 +7,11 @@
 
 #include "platform/Observable.h"
 #include "platform/Platform.h"
-#include "platform/linux/AccessibilityStore.h"
-#include "platform/standin/SessionServices.h"
-#include "platform/standin/SessionState.h"
+#include "platform/session/SessionServices.h"
+#include "platform/session/SessionState.h"
 #include "platform/standin/Standins.h"
 
-namespace platform::qt {
+namespace platform::session {
 
 class StandinSession;
 
@@ -30,18 +29,16 @@ class SessionAccessibility final : public Accessibility {
 };
 
 // The running program's stand-ins for the services only macOS has: the session event tap with
-// the stand-in devices, and the Mac-wide state (the session file and the Accessibility
-// decisions), followed as any process changes it.
+// the stand-in devices, and the Mac-wide state in the session file (the Accessibility decisions
+// included), followed as any process changes it.
 class StandinSession final : public QObject {
     Q_OBJECT
   public:
-    StandinSession(const std::string& statePath, const std::string& accessibilityPath,
-                   std::string bundleIdentifier);
+    StandinSession(const std::string& statePath, std::string bundleIdentifier);
 
-    const standin::SessionState& state() const { return state_; }
-    bool trusted() const { return trusted_; }
-    standin::SessionStore& store() { return store_; }
-    native::AccessibilityStore& decisions() { return decisions_; }
+    const SessionState& state() const { return state_; }
+    bool trusted() const { return state_.decision(bundleIdentifier_) == true; }
+    SessionStore& store() { return store_; }
     const std::string& bundleIdentifier() const { return bundleIdentifier_; }
 
     // What a person does in the session window.
@@ -78,18 +75,15 @@ class StandinSession final : public QObject {
 
   private:
     void watch();
-    bool readTrust() const;
 
-    standin::SessionStore store_;
-    native::AccessibilityStore decisions_;
+    SessionStore store_;
     std::string bundleIdentifier_;
-    standin::SessionState state_;
-    bool trusted_;
+    SessionState state_;
     QFileSystemWatcher watcher_;
 
   public:
-    standin::SessionGlobalPreferences globalPreferences{store_};
-    standin::SessionNotificationCenter distributedCenter{store_};
+    SessionGlobalPreferences globalPreferences{store_};
+    SessionNotificationCenter distributedCenter{store_};
 };
 
-}  // namespace platform::qt
+}  // namespace platform::session

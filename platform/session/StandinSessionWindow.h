@@ -2,7 +2,10 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Event.h"
 #include "platform/Observable.h"
@@ -15,10 +18,10 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class ScrollTap;
-namespace platform::qt {
+
+namespace platform::session {
+
 class StandinSession;
-}
 
 // A developer's window that acts as the hardware and the user of the services only macOS has:
 // it scrolls and touches with the stand-in devices through the session tap, and sets the
@@ -29,7 +32,16 @@ class StandinSessionWindow final : public QWidget {
   public:
     static constexpr const char* flag = "--standin-session";
 
-    StandinSessionWindow(platform::qt::StandinSession& session, ScrollTap& tap);
+    // What the program's tap last published: the device's name and whether it flipped it.
+    struct Published {
+        std::string device;
+        bool flipped = false;
+    };
+    using TapPublished = std::function<std::optional<Published>()>;
+
+    // `utilities` are the identifiers offered for a utility to start (it may be any).
+    StandinSessionWindow(StandinSession& session, std::vector<std::string> utilities,
+                         TapPublished tapPublished);
     ~StandinSessionWindow() override;
 
     // Shows the window, or brings it forward.
@@ -53,8 +65,8 @@ class StandinSessionWindow final : public QWidget {
     void startUtility();
     static QString describe(const QString& id, const QString& name, bool refuses);
 
-    platform::qt::StandinSession& session_;
-    ScrollTap& tap_;
+    StandinSession& session_;
+    TapPublished tapPublished_;
     QComboBox* devices_;
     QComboBox* natural_;
     QCheckBox* trusted_;
@@ -70,3 +82,5 @@ class StandinSessionWindow final : public QWidget {
     std::uint64_t settingsSeen_;
     platform::Subscription changed_;
 };
+
+}  // namespace platform::session

@@ -1,27 +1,22 @@
-#include "platform/standin/SessionState.h"
+#include "platform/session/SessionState.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <charconv>
+#include <cstdlib>
 #include <set>
-#include <sstream>
 
+#include "platform/KeyValues.h"
 #include "platform/StateFile.h"
 #include "platform/UserFiles.h"
 
-namespace platform::standin {
+namespace platform::session {
 
 namespace {
 
-template <class N>
-std::optional<N> number(std::string_view text) {
-    N value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
+using keyvalues::line;
+using keyvalues::number;
 
 // Splits "a b" at the first space.
 std::pair<std::string_view, std::string_view> words(std::string_view text) {
@@ -55,14 +50,7 @@ class FileLock {
 SessionState SessionState::parse(std::string_view text) {
     SessionState state;
     std::set<std::int64_t> listed;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        const std::size_t equals = line.find('=');
-        if (line.empty() || line.front() == '#' || equals == std::string_view::npos) continue;
-        const std::string_view key = line.substr(0, equals);
-        const std::string_view value = line.substr(equals + 1);
+    keyvalues::forEach(text, [&](std::string_view key, std::string_view value) {
         if (key == "windowOpen") {
             state.windowOpen = value == "1";
         } else if (key == "tapCreationFails") {
@@ -98,8 +86,15 @@ SessionState SessionState::parse(std::string_view text) {
             const auto [name, count] = words(value);
             const auto n = number<std::uint64_t>(count);
             if (n && !name.empty()) state.posted[std::string(name)] = *n;
+        } else if (key == "accessibility") {
+            // "identifier allowed" or "identifier denied"; the identifier may hold spaces.
+            const std::size_t space = value.rfind(' ');
+            if (space == std::string_view::npos || space == 0) return;
+            const std::string_view word = value.substr(space + 1);
+            if (word == "allowed" || word == "denied")
+                state.accessibility[std::string(value.substr(0, space))] = word == "allowed";
         }
-    }
+    });
     for (const Utility& u : state.utilities) {
         if (u.pid >= state.nextPid) state.nextPid = u.pid + 1;
     }
@@ -107,29 +102,39 @@ SessionState SessionState::parse(std::string_view text) {
 }
 
 std::string SessionState::serialize() const {
-    std::ostringstream out;
-    out << "# Stand-in session of Flipwright: the state macOS would keep for this user.\n";
-    out << "windowOpen=" << (windowOpen ? 1 : 0) << '\n';
-    out << "tapCreationFails=" << (tapCreationFails ? 1 : 0) << '\n';
-    out << "naturalScrolling=" << (naturalScrolling ? (*naturalScrolling ? "1" : "0") : "absent")
-        << '\n';
-    out << "nextPid=" << nextPid << '\n';
-    out << "prompts=" << prompts << '\n';
-    out << "settingsOpened=" << settingsOpened << '\n';
+    const auto flag = [](bool on) { return on ? "1" : "0"; };
+    std::string out =
+        "# Stand-in session of Flipwright: the state macOS would keep for this user.\n";
+    out += line("windowOpen", flag(windowOpen));
+    out += line("tapCreationFails", flag(tapCreationFails));
+    out += line("naturalScrolling", naturalScrolling ? flag(*naturalScrolling) : "absent");
+    out += line("nextPid", std::to_string(nextPid));
+    out += line("prompts", std::to_string(prompts));
+    out += line("settingsOpened", std::to_string(settingsOpened));
     for (const Utility& u : utilities) {
         // Identifiers come from a person typing them; a line break would split the record.
-        if (u.bundleIdentifier.find('\n') != std::string::npos) continue;
-        out << "utility=" << u.pid << ' ' << u.bundleIdentifier << '\n';
-        if (u.name && u.name->find('\n') == std::string::npos)
-            out << "utilityName=" << u.pid << ' ' << *u.name << '\n';
-        if (u.refusesToQuit) out << "utilityRefuses=" << u.pid << " 1\n";
+        const std::string pid = std::to_string(u.pid);
+        const std::string record = line("utility", pid + ' ' + u.bundleIdentifier);
+        if (record.empty()) continue;
+        out += record;
+        if (u.name) out += line("utilityName", pid + ' ' + *u.name);
+        if (u.refusesToQuit) out += line("utilityRefuses", pid + " 1");
     }
     for (const auto& [name, count] : posted)
-        out << "posted=" << name << ' ' << count << '\n';
-    return out.str();
+        out += line("posted", name + ' ' + std::to_string(count));
+    for (const auto& [identifier, allowed] : accessibility)
+        out += line("accessibility", identifier + (allowed ? " allowed" : " denied"));
+    return out;
+}
+
+std::optional<bool> SessionState::decision(std::string_view identifier) const {
+    const auto it = accessibility.find(identifier);
+    if (it == accessibility.end()) return std::nullopt;
+    return it->second;
 }
 
 std::string SessionStore::defaultPath() {
+    if (const char* p = std::getenv(std::string(pathVariable).c_str()); p && p[0] == '/') return p;
     return xdgFolder(XdgFolder::config) + "/flipwright-standin/session.state";
 }
 
@@ -138,21 +143,27 @@ SessionState SessionStore::load() const {
 }
 
 SessionState SessionStore::update(const std::function<void(SessionState&)>& change) {
+    if (std::optional<SessionState> state = tryUpdate(change)) return std::move(*state);
+    return load();
+}
+
+std::optional<SessionState> SessionStore::tryUpdate(
+    const std::function<void(SessionState&)>& change) {
     const std::size_t slash = path_.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && makeFolders(path_.substr(0, slash), 0700) != 0)
-        return load();
+        return std::nullopt;
     const FileLock lock(path_ + ".lock");
-    if (!lock.held()) return load();
+    if (!lock.held()) return std::nullopt;
 
     const StateFile file = StateFile::read(path_);
-    if (file.status == StateFile::Status::refused) return {};
+    if (file.status == StateFile::Status::refused) return std::nullopt;
     SessionState state = SessionState::parse(file.text);
     const SessionState before = state;
     change(state);
     if (state == before) return state;
 
-    if (writeAtomically(path_, state.serialize()) != 0) return before;
+    if (writeAtomically(path_, state.serialize()) != 0) return std::nullopt;
     return state;
 }
 
-}  // namespace platform::standin
+}  // namespace platform::session

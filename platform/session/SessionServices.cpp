@@ -1,8 +1,8 @@
-#include "platform/standin/SessionServices.h"
+#include "platform/session/SessionServices.h"
 
 #include <algorithm>
 
-namespace platform::standin {
+namespace platform::session {
 
 std::optional<Value> SessionGlobalPreferences::copyValue(std::string_view key) {
     if (key != naturalScrollingKey || !natural_) return std::nullopt;
@@ -67,4 +67,4 @@ std::vector<RunningApp> running(const SessionState& state) {
 
 }  // namespace utilities
 
-}  // namespace platform::standin
+}  // namespace platform::session

@@ -8,22 +8,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/StandinSessionWindow.h"
-#include "platform/qt/StandinSession.h"
-#include "platform/standin/SessionServices.h"
+#include "platform/session/SessionServices.h"
+#include "platform/session/StandinSession.h"
+#include "platform/session/StandinSessionWindow.h"
 #include "support/AccessibleTree.h"
 #include "support/StandinTest.h"
 
 namespace {
 
 namespace standin = platform::standin;
+using platform::session::StandinSessionWindow;
 
 class StandinSessionWindowTest : public StandinTest {
   protected:
     StandinSessionWindowTest()
-        : session(path("standin/session.state"), path("state/accessibility"),
-                  "org.flipwright.Flipwright"),
-          window(session, ScrollTap::shared()) {
+        : session(path("standin/session.state"), "org.flipwright.Flipwright"),
+          window(session, {}, [] { return std::optional<StandinSessionWindow::Published>(); }) {
         window.show();
     }
     std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
@@ -43,12 +43,12 @@ class StandinSessionWindowTest : public StandinTest {
         find<QCheckBox>("refusesToQuit")->setChecked(refuses);
         find<QPushButton>("startUtility")->click();
     }
-    const std::vector<standin::SessionState::Utility>& utilities() {
+    const std::vector<platform::session::SessionState::Utility>& utilities() {
         return session.state().utilities;
     }
 
     QTemporaryDir dir;
-    platform::qt::StandinSession session;
+    platform::session::StandinSession session;
     StandinSessionWindow window;
 };
 
@@ -71,7 +71,8 @@ TEST_F(StandinSessionWindowTest, UtilitiesStartWithTheirIdentifierAsTypedAndAnOp
     start("com.caldis.Mos", "Mos", true);
     ASSERT_EQ(utilities().size(), 2u);
     EXPECT_EQ(utilities()[0].bundleIdentifier, "COM.CALDIS.MOS");
-    const std::vector<platform::RunningApp> apps = standin::utilities::running(session.state());
+    const std::vector<platform::RunningApp> apps =
+        platform::session::utilities::running(session.state());
     EXPECT_EQ(apps[0].localizedName, std::nullopt);  // an empty name is no name
     EXPECT_EQ(apps[1].localizedName, "Mos");
 
@@ -109,9 +110,9 @@ TEST_F(StandinSessionWindowTest, TheSystemsDisablingAndAFailingTapCreationCanBeC
 
     // Creation fails while granted, in this copy and in any other (a relaunched one).
     find<QCheckBox>("tapCreationFails")->click();
-    platform::qt::StandinSession other(path("standin/session.state"), path("state/accessibility"),
-                                       "org.flipwright.Flipwright");
-    for (platform::qt::StandinSession* s : {&session, &other}) {
+    platform::session::StandinSession other(path("standin/session.state"),
+                                            "org.flipwright.Flipwright");
+    for (platform::session::StandinSession* s : {&session, &other}) {
         EXPECT_TRUE(s->accessibility.isProcessTrusted());
         EXPECT_EQ(
             s->eventTap.createTap(platform::Tap::sessionEventTap, platform::Tap::headInsertEventTap,

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "pipeline/ScrollTap.h"
+#include "platform/session/StandinSessionWindow.h"
+
+// The stand-in session window of the running program, whose log shows what the shared tap
+// publishes.
+inline std::unique_ptr<platform::session::StandinSessionWindow> makeSessionWindow(
+    platform::session::StandinSession& session) {
+    using Window = platform::session::StandinSessionWindow;
+    return std::make_unique<Window>(
+        session,
+        std::vector<std::string>(ScrollTap::knownConflicts.begin(),
+                                 ScrollTap::knownConflicts.end()),
+        []() -> std::optional<Window::Published> {
+            const ScrollTap& tap = ScrollTap::shared();
+            if (!tap.lastDevice()) return std::nullopt;
+            return Window::Published{tap.lastDevice()->name, tap.lastInverted()};
+        });
+}
