@@ -128,7 +128,7 @@ std::optional<Error> LinuxProcesses::start(const std::string& executable,
 
     int errorPipe[2];
     if (pipe2(errorPipe, O_CLOEXEC) != 0) {
-        return Error{"“" + executable + "” couldn't be started. " + std::strerror(errno) + "."};
+        return Error{"\"" + executable + "\" couldn't be started. " + std::strerror(errno) + "."};
     }
     const pid_t child = fork();
     if (child == 0) {
@@ -160,7 +160,7 @@ std::optional<Error> LinuxProcesses::start(const std::string& executable,
     }
     close(errorPipe[0]);
     if (error)
-        return Error{"“" + executable + "” couldn't be started. " + std::strerror(error) + "."};
+        return Error{"\"" + executable + "\" couldn't be started. " + std::strerror(error) + "."};
     return std::nullopt;
 }
 
