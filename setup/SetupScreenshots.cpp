@@ -3,6 +3,7 @@
 // It runs on the stand-in platform, so every state is set up exactly, and needs no display.
 
 #include <QApplication>
+#include <algorithm>
 #include <functional>
 
 #include "pipeline/ScrollTap.h"
@@ -71,6 +72,13 @@ bool render(const State& state, const QString& file) {
             ui::SpringAnimation& a = *view.stage().animation();
             a.pause();
             a.setCurrentTime(a.duration() / 8);
+            // The checklist's cross-fades started with the slide; held at the same moment.
+            for (int row = 0; row < 3; ++row) {
+                QVariantAnimation& fade = view.row(row).fade().animation();
+                if (fade.state() == QAbstractAnimation::Stopped) continue;
+                fade.pause();
+                fade.setCurrentTime(std::min(a.currentTime(), fade.duration()));
+            }
         }
         ui::settleLayout();
         saved = view.grab().save(file, "PNG");

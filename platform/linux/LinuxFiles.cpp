@@ -38,7 +38,7 @@ std::string nameOf(const std::string& path) {
 }
 
 std::string quoted(const std::string& path) {
-    return "“" + nameOf(path) + "”";
+    return "\"" + nameOf(path) + "\"";
 }
 
 Error failure(const std::string& what, int error) {

@@ -22,7 +22,7 @@ bool within(const std::string& path, const std::string& item) {
 }
 
 Error failure(const std::string& path, const std::string& what, const std::string& reason) {
-    return Error{"“" + nameOf(path) + "” couldn't be " + what + ". " + reason};
+    return Error{"\"" + nameOf(path) + "\" couldn't be " + what + ". " + reason};
 }
 
 }  // namespace

@@ -44,10 +44,11 @@ TEST_F(FilesTest, CopyKeepsTheWholeBundleWithLinksAsLinksAndItsPermissions) {
     setxattr((source + "/Contents/Info.plist").c_str(), quarantine, "0081;abc", 8, 0);
     chmod((source + "/Contents/Frameworks").c_str(), 0555);  // read-only, contents inside
 
-    ASSERT_EQ(files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app")
-                  .value_or(platform::Error{"missing folder"})
-                  .description,
-              "“Flipwright.app” couldn't be copied to “Applications”. No such file or directory.");
+    ASSERT_EQ(
+        files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app")
+            .value_or(platform::Error{"missing folder"})
+            .description,
+        "\"Flipwright.app\" couldn't be copied to \"Applications\". No such file or directory.");
     std::filesystem::create_directory(root + "/Applications");
     ASSERT_EQ(files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app"),
               std::nullopt);
@@ -71,11 +72,11 @@ TEST_F(FilesTest, CopyNeverWritesOverAnExistingItemOrFromAMissingOne) {
     makeBundle(root + "/Downloads/Flipwright.app", "exit 0\n");
     EXPECT_EQ(
         files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app")->description,
-        "“Flipwright.app” couldn't be copied to “Applications”. An item named "
-        "“Flipwright.app” already exists in this location.");
+        "\"Flipwright.app\" couldn't be copied to \"Applications\". An item named "
+        "\"Flipwright.app\" already exists in this location.");
     EXPECT_FALSE(exists(root + "/Applications/Flipwright.app/Contents"));
     EXPECT_EQ(files.copyItem("/Downloads/Gone.app", "/Applications/Gone.app")->description,
-              "“Gone.app” couldn't be copied. No such file or directory.");
+              "\"Gone.app\" couldn't be copied. No such file or directory.");
 }
 
 TEST_F(FilesTest, ACopyThatFailsMidwayLeavesNothingUnderAnyName) {
@@ -219,10 +220,10 @@ TEST_F(FilesTest, TrashThatCannotBeMadeLeavesTheItemWhereItWas) {
     writeFile(root + "/home/tester/.local/share/Trash", "a file where the Trash would go");
     writeFile(root + "/Applications/Flipwright.app/Contents/v", "1");
     EXPECT_EQ(files.trashItem("/Applications/Flipwright.app")->description,
-              "“Flipwright.app” couldn't be moved to the Trash. Not a directory.");
+              "\"Flipwright.app\" couldn't be moved to the Trash. Not a directory.");
     EXPECT_EQ(readFile(root + "/Applications/Flipwright.app/Contents/v"), "1");
     EXPECT_EQ(files.trashItem("/Applications/Gone.app")->description,
-              "“Gone.app” couldn't be moved to the Trash. No such file or directory.");
+              "\"Gone.app\" couldn't be moved to the Trash. No such file or directory.");
 }
 
 TEST_F(FilesTest, FoldersExistenceAndWritability) {
@@ -231,11 +232,11 @@ TEST_F(FilesTest, FoldersExistenceAndWritability) {
     EXPECT_EQ(files.createDirectory("/home/tester/Applications", true), std::nullopt);  // again
     EXPECT_TRUE(files.isWritableFileAtPath("/home/tester/Applications"));
     EXPECT_EQ(files.createDirectory("/a/b", false)->description,
-              "“b” couldn't be created. No such file or directory.");
+              "\"b\" couldn't be created. No such file or directory.");
 
     writeFile(root + "/home/other/Applications", "a file in the way");
     EXPECT_EQ(files.createDirectory("/home/other/Applications", true)->description,
-              "“Applications” couldn't be created. Not a directory.");
+              "\"Applications\" couldn't be created. Not a directory.");
 
     symlink("nowhere", (root + "/dangling").c_str());
     EXPECT_TRUE(files.fileExists("/dangling"));

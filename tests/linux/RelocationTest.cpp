@@ -150,7 +150,7 @@ TEST_F(RelocationTest, AFailureEndsTheMoveWithItsErrorAndLeavesWhatIsDone) {
     install(root + "/no-tools");
     std::filesystem::create_directories(root + "/Applications");
     EXPECT_EQ(std::get<platform::Error>(move()).description,
-              "“/usr/bin/xattr” couldn't be started. No such file or directory.");
+              "\"/usr/bin/xattr\" couldn't be started. No such file or directory.");
     EXPECT_TRUE(exists(root + "/Applications/Flipwright.app/Contents/Info.plist"));
     EXPECT_TRUE(exists(root + downloaded));
 
@@ -159,7 +159,7 @@ TEST_F(RelocationTest, AFailureEndsTheMoveWithItsErrorAndLeavesWhatIsDone) {
     writeFile(root + "/home/tester/.local/share/Trash", "in the way");
     writeFile(root + "/Applications/Flipwright.app/Contents/marker", "kept");
     EXPECT_EQ(std::get<platform::Error>(move()).description,
-              "“Flipwright.app” couldn't be moved to the Trash. Not a directory.");
+              "\"Flipwright.app\" couldn't be moved to the Trash. Not a directory.");
     EXPECT_EQ(readFile(root + "/Applications/Flipwright.app/Contents/marker"), "kept");
 }
 

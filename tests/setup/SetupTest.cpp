@@ -184,7 +184,7 @@ TEST_F(SetupTest, EachFailingStepEndsTheMoveWithItsErrorAndUndoesNothing) {
     p.files.addFile("/Users/tester/Applications", "a file in the way");
     addBundle(downloaded);
     EXPECT_EQ(failure(),
-              "“Applications” couldn't be created. A file with that name already exists.");
+              "\"Applications\" couldn't be created. A file with that name already exists.");
     EXPECT_TRUE(p.files.trash.empty());
     EXPECT_TRUE(p.processes.launches.empty());
 
@@ -192,7 +192,7 @@ TEST_F(SetupTest, EachFailingStepEndsTheMoveWithItsErrorAndUndoesNothing) {
     p.files.items.erase("/Users/tester/Applications");
     addBundle("/Users/tester/Applications/Flipwright.app", "1");
     p.files.readOnly.insert("/Users/tester/Applications");
-    EXPECT_EQ(failure(), "“Flipwright.app” couldn't be moved to the Trash. Permission denied.");
+    EXPECT_EQ(failure(), "\"Flipwright.app\" couldn't be moved to the Trash. Permission denied.");
     EXPECT_EQ(
         p.files.items.at("/Users/tester/Applications/Flipwright.app/Contents/MacOS/Flipwright"),
         "binary 1");
@@ -202,7 +202,7 @@ TEST_F(SetupTest, EachFailingStepEndsTheMoveWithItsErrorAndUndoesNothing) {
     p.files.readOnly.erase("/Users/tester/Applications");
     p.bundle.path = "/Users/tester/Downloads/Gone.app";
     addBundle("/Users/tester/Applications/Gone.app", "1");
-    EXPECT_EQ(failure(), "“Gone.app” couldn't be copied. No such file or directory.");
+    EXPECT_EQ(failure(), "\"Gone.app\" couldn't be copied. No such file or directory.");
     EXPECT_EQ(trashed(), std::vector<std::string>{"/Users/tester/Applications/Gone.app"});
     EXPECT_TRUE(p.processes.launches.empty());
 
@@ -210,7 +210,7 @@ TEST_F(SetupTest, EachFailingStepEndsTheMoveWithItsErrorAndUndoesNothing) {
     p.files.trash.clear();
     p.bundle.path = downloaded;
     p.processes.missing.insert("/usr/bin/xattr");
-    EXPECT_EQ(failure(), "The file “/usr/bin/xattr” doesn't exist.");
+    EXPECT_EQ(failure(), "The file \"/usr/bin/xattr\" doesn't exist.");
     EXPECT_EQ(trashed(), std::vector<std::string>{"/Users/tester/Applications/Flipwright.app"});
     EXPECT_TRUE(p.files.fileExists("/Users/tester/Applications/Flipwright.app/Contents"));
     EXPECT_TRUE(p.files.fileExists(downloaded));
