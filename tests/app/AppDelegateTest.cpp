@@ -70,14 +70,14 @@ TEST_F(AppDelegateTest, OnlyTheExactSettingsArgumentOpensSettings) {
         bool opens;
     };
     const std::vector<Case> cases{
-        {{"/x/Flipwright", "--settings"}, true},
-        {{"--settings"}, true},  // the program path counts as an argument
-        {{"/x/Flipwright", "-v", "--settings", "y"}, true},
-        {{"/x/Flipwright"}, false},
-        {{"/x/Flipwright", "--settings=1"}, false},
-        {{"/x/Flipwright", "x--settings"}, false},
-        {{"/x/Flipwright", "--Settings"}, false},
-        {{"/x/Flipwright", "--settings "}, false},
+        {.arguments = {"/x/Flipwright", "--settings"}, .opens = true},
+        {.arguments = {"--settings"}, .opens = true},  // the program path counts as an argument
+        {.arguments = {"/x/Flipwright", "-v", "--settings", "y"}, .opens = true},
+        {.arguments = {"/x/Flipwright"}, .opens = false},
+        {.arguments = {"/x/Flipwright", "--settings=1"}, .opens = false},
+        {.arguments = {"/x/Flipwright", "x--settings"}, .opens = false},
+        {.arguments = {"/x/Flipwright", "--Settings"}, .opens = false},
+        {.arguments = {"/x/Flipwright", "--settings "}, .opens = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

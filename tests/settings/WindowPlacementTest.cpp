@@ -21,14 +21,26 @@ TEST(WindowPlacement, CentresOnTheVisibleAreaUnderThePointerWithoutRounding) {
         std::optional<std::size_t> main;
         std::optional<Point> origin;
     } cases[] = {
-        {"on the primary display", {10, 10}, 0, Point{720 - 260.5, 462.5 - 320.25}},
-        {"on the secondary display", {2000, 500}, 0, Point{2400 - 260.5, 420 - 320.25}},
-        {"on the shared edge: the right-hand display's",
-         {1440, 300},
-         0,
-         Point{2400 - 260.5, 420 - 320.25}},
-        {"outside every display: the main one", {-50, 5000}, 1, Point{2400 - 260.5, 420 - 320.25}},
-        {"outside, no main display: stays put", {-50, 5000}, std::nullopt, std::nullopt},
+        {.what = "on the primary display",
+         .pointer = {10, 10},
+         .main = 0,
+         .origin = Point{720 - 260.5, 462.5 - 320.25}},
+        {.what = "on the secondary display",
+         .pointer = {2000, 500},
+         .main = 0,
+         .origin = Point{2400 - 260.5, 420 - 320.25}},
+        {.what = "on the shared edge: the right-hand display's",
+         .pointer = {1440, 300},
+         .main = 0,
+         .origin = Point{2400 - 260.5, 420 - 320.25}},
+        {.what = "outside every display: the main one",
+         .pointer = {-50, 5000},
+         .main = 1,
+         .origin = Point{2400 - 260.5, 420 - 320.25}},
+        {.what = "outside, no main display: stays put",
+         .pointer = {-50, 5000},
+         .main = std::nullopt,
+         .origin = std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
