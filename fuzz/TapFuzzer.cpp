@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     prefs.setHorizontal(flags & 2);
     prefs.setTrackpadNatural(flags & 4);
     prefs.setMouseNatural(flags & 8);
-    p.globalPreferences.set("com.apple.swipescrolldirection", value(in));
+    p.globalPreferences.set(std::string(platform::GlobalPreferences::naturalScrollingKey),
+                            value(in));
     ScrollTap& tap = ScrollTap::shared();
 
     while (in.size > 0) {

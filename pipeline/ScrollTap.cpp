@@ -100,9 +100,11 @@ ScrollTap::~ScrollTap() {
 
 void ScrollTap::observe() {
     const std::weak_ptr<ScrollTap> weak = weak_from_this();
-    observers_.push_back(services_.distributedCenter->addObserver(systemNaturalChanged, [weak] {
-        if (auto self = weak.lock()) self->publish(self->systemNatural_, self->readSystemNatural());
-    }));
+    observers_.push_back(services_.distributedCenter->addObserver(
+        platform::GlobalPreferences::naturalScrollingChanged, [weak] {
+            if (auto self = weak.lock())
+                self->publish(self->systemNatural_, self->readSystemNatural());
+        }));
     const auto refresh = [weak] {
         if (auto self = weak.lock()) self->refreshConflicts();
     };
@@ -205,7 +207,7 @@ void ScrollTap::invert(Event& event, bool horizontal) {
 bool ScrollTap::readSystemNatural() {
     services_.globalPreferences->synchronize();
     const std::optional<platform::Value> value =
-        services_.globalPreferences->copyValue(systemNaturalKey);
+        services_.globalPreferences->copyValue(platform::GlobalPreferences::naturalScrollingKey);
     const bool* natural = value ? std::get_if<bool>(&*value) : nullptr;
     return natural != nullptr ? *natural : true;
 }

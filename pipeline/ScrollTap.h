@@ -26,9 +26,6 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
     };
     static constexpr double retryInterval = 2.0;
     static constexpr std::uint64_t eventMask = 0x20400000;  // scroll wheel and gesture
-    static constexpr std::string_view systemNaturalKey = "com.apple.swipescrolldirection";
-    static constexpr std::string_view systemNaturalChanged =
-        "SwipeScrollDirectionDidChangeNotification";
 
     static ScrollTap& shared();
     static std::shared_ptr<ScrollTap> create(const platform::Platform& services);

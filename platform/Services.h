@@ -96,6 +96,11 @@ class Accessibility {
 
 class GlobalPreferences {
   public:
+    // The global natural-scrolling preference, and the distributed notification of its change.
+    static constexpr std::string_view naturalScrollingKey = "com.apple.swipescrolldirection";
+    static constexpr std::string_view naturalScrollingChanged =
+        "SwipeScrollDirectionDidChangeNotification";
+
     virtual ~GlobalPreferences() = default;
     virtual void synchronize() = 0;
     virtual std::optional<Value> copyValue(std::string_view key) = 0;
@@ -148,6 +153,10 @@ struct RunningApp {
 
 class Workspace {
   public:
+    // The link System Settings opens its Accessibility pane with.
+    static constexpr std::string_view accessibilitySettingsURL =
+        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
+
     virtual ~Workspace() = default;
     virtual std::vector<RunningApp> runningApplications() = 0;
     // A polite quit request; the application may refuse.

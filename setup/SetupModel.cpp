@@ -2,9 +2,9 @@
 
 #include <variant>
 
-#include "platform/Product.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/Platform.h"
+#include "platform/Product.h"
 #include "setup/Setup.h"
 
 namespace {
@@ -83,8 +83,9 @@ void SetupModel::requestPermission() {
     services.accessibility->isProcessTrustedWithOptions(true);
     publish(asked_, true);
     platform::Workspace* workspace = services.workspace;
-    services.runLoop->dispatchAfter(openSettingsDelay,
-                                    [workspace] { workspace->openURL(accessibilitySettings); });
+    services.runLoop->dispatchAfter(openSettingsDelay, [workspace] {
+        workspace->openURL(std::string(platform::Workspace::accessibilitySettingsURL));
+    });
 }
 
 void SetupModel::moveToApplications() {

@@ -22,8 +22,6 @@ class SetupModel : public platform::Observable, public std::enable_shared_from_t
     static constexpr double gracePeriod = 3.0;
     static constexpr double openSettingsDelay = 0.4;
     static constexpr platform::Spring stepSpring{0.4, 0.85, 0.0};
-    static constexpr const char* accessibilitySettings =
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
 
     // Creates the model at `start` and starts its poll timer.
     static std::shared_ptr<SetupModel> create(Step start);

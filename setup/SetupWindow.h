@@ -21,8 +21,8 @@ void close();
 // window). Until then the button only closes setup.
 void setShowSettings(std::function<void()> showSettings);
 
-// For tests: the window, its model and its view (null while the slots are empty), and a way to
-// start again without them.
+// The window (the program places its developer's window beside it), its model and its view (null
+// while the slots are empty), and for tests a way to start again without them.
 QWidget* window();
 SetupModel* model();
 SetupView* view();

@@ -1,15 +1,11 @@
 #include "platform/linux/AccessibilityStore.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/StateFile.h"
+#include "platform/UserFiles.h"
 
 namespace platform::native {
 
@@ -34,37 +30,19 @@ std::optional<std::map<std::string, bool>> load(const std::string& path) {
 
 bool save(const std::string& path, const std::map<std::string, bool>& decisions) {
     const auto slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) {
-        // Parents as mkdir -p would make them.
-        for (auto at = path.find('/', 1); at != std::string::npos && at <= slash;
-             at = path.find('/', at + 1)) {
-            mkdir(path.substr(0, at).c_str(), 0700);
-        }
-    }
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const auto& [identifier, allowed] : decisions) {
-            out << identifier << (allowed ? " allowed\n" : " denied\n");
-        }
-        if (!out.flush()) return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (slash != std::string::npos && slash > 0 && makeFolders(path.substr(0, slash), 0700) != 0)
+        return false;
+    std::string text;
+    for (const auto& [identifier, allowed] : decisions)
+        text += identifier + (allowed ? " allowed\n" : " denied\n");
+    return writeAtomically(path, text) == 0;
 }
 
 }  // namespace
 
 std::string AccessibilityStore::defaultPath() {
     if (const char* p = std::getenv("FLIPWRIGHT_ACCESSIBILITY_STORE"); p && p[0] == '/') return p;
-    std::string state;
-    if (const char* s = std::getenv("XDG_STATE_HOME"); s && s[0] == '/') {
-        state = s;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        state = std::string(home) + "/.local/state";
-    } else if (const passwd* user = getpwuid(getuid())) {
-        state = std::string(user->pw_dir) + "/.local/state";
-    }
-    return state + "/flipwright-standin/accessibility";
+    return xdgFolder(XdgFolder::state) + "/flipwright-standin/accessibility";
 }
 
 std::optional<bool> AccessibilityStore::decision(const std::string& identifier) const {

@@ -13,7 +13,7 @@ namespace platform::native {
 class AccessibilityStore {
   public:
     explicit AccessibilityStore(std::string path) : path_(std::move(path)) {}
-    // $FLIPWRIGHT_ACCESSIBILITY_STORE, else $XDG_STATE_HOME (or ~/.local/state) joined with
+    // $FLIPWRIGHT_ACCESSIBILITY_STORE, else the user's state folder (see xdgFolder) joined with
     // "flipwright-standin/accessibility".
     static std::string defaultPath();
 

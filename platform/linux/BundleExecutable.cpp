@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -13,25 +16,6 @@ namespace platform::native {
 
 namespace {
 
-std::string unescaped(std::string text) {
-    static const std::pair<const char*, char> entities[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&amp;", '&'}};
-    std::string out;
-    for (std::size_t at = 0; at < text.size();) {
-        bool replaced = false;
-        for (const auto& [entity, c] : entities) {
-            if (text.compare(at, std::char_traits<char>::length(entity), entity) == 0) {
-                out += c;
-                at += std::char_traits<char>::length(entity);
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) out += text[at++];
-    }
-    return out;
-}
-
 bool isExecutableFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
@@ -39,44 +23,59 @@ bool isExecutableFile(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> plistString(const std::string& plist, const std::string& key) {
-    const std::string keyTag = "<key>" + key + "</key>";
-    const auto startsAt = [&](std::size_t at, const char* text) {
-        return plist.compare(at, std::char_traits<char>::length(text), text) == 0;
-    };
-    // Only a key directly inside the top-level dictionary counts, not one of a nested value.
-    int depth = 0;
-    for (auto at = plist.find('<'); at != std::string::npos; at = plist.find('<', at + 1)) {
-        if (startsAt(at, "<dict>") || startsAt(at, "<array>")) {
+InfoDictionary readInfo(std::string_view plist) {
+    InfoDictionary info;
+    QXmlStreamReader xml(
+        QByteArray::fromRawData(plist.data(), static_cast<qsizetype>(plist.size())));
+    // Depth of elements inside the top-level <dict>; only its direct children count.
+    int depth = -1;
+    QString key;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (depth < 0) {
+                if (xml.name() == QLatin1String("dict")) depth = 0;
+                continue;
+            }
             ++depth;
-        } else if (startsAt(at, "</dict>") || startsAt(at, "</array>")) {
+            if (depth != 1) continue;
+            if (xml.name() == QLatin1String("key")) {
+                key = xml.readElementText();
+                --depth;
+            } else if (xml.name() == QLatin1String("string")) {
+                if (!key.isEmpty()) info[key.toStdString()] = xml.readElementText().toStdString();
+                key.clear();
+                --depth;
+            } else {
+                key.clear();  // a value we never read as text
+            }
+        } else if (token == QXmlStreamReader::EndElement && depth >= 0) {
+            if (depth == 0) break;  // the end of the top-level dictionary
             --depth;
-        } else if (depth == 1 && startsAt(at, keyTag.c_str())) {
-            auto value = plist.find_first_not_of(" \t\r\n", at + keyTag.size());
-            if (value == std::string::npos || !startsAt(value, "<string>")) return std::nullopt;
-            value += 8;
-            const auto end = plist.find("</string>", value);
-            if (end == std::string::npos) return std::nullopt;
-            return unescaped(plist.substr(value, end - value));
         }
     }
-    return std::nullopt;
+    if (xml.hasError()) return {};
+    return info;
+}
+
+InfoDictionary bundleInfo(const std::string& bundle) {
+    std::ifstream in(bundle + "/Contents/Info.plist", std::ios::binary);
+    if (!in) return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    return readInfo(text.str());
 }
 
 std::optional<std::string> bundleExecutable(const std::string& bundle) {
     const std::string folder = bundle + "/Contents/MacOS";
-    std::ifstream info(bundle + "/Contents/Info.plist");
-    if (info) {
-        std::stringstream text;
-        text << info.rdbuf();
-        const auto name = plistString(text.str(), "CFBundleExecutable");
-        // A name, never a path: the executable stays inside the bundle.
-        if (name && !name->empty() && *name != "." && *name != ".." &&
-            name->find('/') == std::string::npos) {
-            const std::string path = folder + "/" + *name;
-            if (isExecutableFile(path)) return path;
-            return std::nullopt;
-        }
+    const InfoDictionary info = bundleInfo(bundle);
+    // A name, never a path: the executable stays inside the bundle.
+    if (const auto name = info.find("CFBundleExecutable");
+        name != info.end() && !name->second.empty() && name->second != "." &&
+        name->second != ".." && name->second.find('/') == std::string::npos) {
+        const std::string path = folder + "/" + name->second;
+        if (isExecutableFile(path)) return path;
+        return std::nullopt;
     }
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
     if (!dir) return std::nullopt;

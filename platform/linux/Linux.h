@@ -3,8 +3,11 @@
 // Small real Linux services and helpers of the running program.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Services.h"
 
@@ -43,5 +46,15 @@ std::optional<Peer> peerOf(int socketDescriptor);
 // A descriptor that becomes readable once the process ends (a pidfd); none when the process is
 // gone already or the kernel has no pidfds. The caller closes it.
 std::optional<int> processEndDescriptor(std::int64_t pid);
+
+// Starts `argv[0]` (a path) with `argv` and `environment` ("NAME=value" each), with the signals at
+// their defaults and no descriptor of this process but the standard three. Waited for: returns
+// once it has ended, whatever its exit status. Detached: in a session of its own, reading from
+// /dev/null and nobody's child, so it outlives this process; returns once it runs. 0, or the
+// errno why it did not start.
+int startProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                 bool detached);
+// This process's environment without the entries that start with one of `prefixes`.
+std::vector<std::string> environmentWithout(std::initializer_list<std::string_view> prefixes);
 
 }  // namespace platform::os

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -11,11 +10,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
+
+#include "platform/UserFiles.h"
 
 namespace platform::native {
 
@@ -43,33 +43,6 @@ std::string quoted(const std::string& path) {
 
 Error failure(const std::string& what, int error) {
     return Error{what + ". " + std::strerror(error) + "."};
-}
-
-std::string userHome() {
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
-        return found->pw_dir;
-    }
-    return "/";
-}
-
-// mkdir -p; a folder already there (or a link to one) is fine.
-int makeFolders(const std::string& real, mode_t mode) {
-    std::string::size_type next = 1;
-    while (true) {
-        next = real.find('/', next);
-        const std::string prefix = real.substr(0, next);
-        if (!prefix.empty() && mkdir(prefix.c_str(), mode) != 0) {
-            struct stat st {};
-            if (errno != EEXIST) return errno;
-            if (stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ENOTDIR;
-        }
-        if (next == std::string::npos) return 0;
-        ++next;
-    }
 }
 
 // --- Copying ---
@@ -281,11 +254,9 @@ LinuxFiles::LinuxFiles(std::string root, std::optional<std::string> home)
     : root_(withoutTrailingSeparators(std::move(root))) {
     if (root_ == "/") root_.clear();
     const bool redirected = !root_.empty() || home.has_value();
-    home_ = withoutTrailingSeparators(home ? *home : userHome());
-    const char* data = std::getenv("XDG_DATA_HOME");
-    dataHome_ = !redirected && data && data[0] == '/'
-                    ? withoutTrailingSeparators(data)
-                    : (home_ == "/" ? "" : home_) + "/.local/share";
+    home_ = withoutTrailingSeparators(home ? *home : homeFolder());
+    dataHome_ = withoutTrailingSeparators(redirected ? xdgFolderBelow(XdgFolder::data, home_)
+                                                     : xdgFolder(XdgFolder::data));
 }
 
 bool LinuxFiles::isWritableFileAtPath(const std::string& path) {

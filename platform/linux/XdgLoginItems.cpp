@@ -1,15 +1,13 @@
 #include "platform/linux/XdgLoginItems.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
+#include "platform/UserFiles.h"
 #include "platform/linux/BundleExecutable.h"
 
 namespace platform::native {
@@ -69,31 +67,13 @@ bool isValidUtf8(const std::string& text) {
     return true;
 }
 
-int makeFolders(const std::string& path) {
-    for (auto at = path.find('/', 1);; at = path.find('/', at + 1)) {
-        const std::string prefix = path.substr(0, at);
-        struct stat st {};
-        if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-        if (stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ENOTDIR;
-        if (at == std::string::npos) return 0;
-    }
-}
-
-std::string homeFolder() {
-    const char* home = std::getenv("HOME");
-    return home && home[0] == '/' ? home : "";
-}
-
 }  // namespace
 
 XdgLoginItems::XdgLoginItems(Bundle& bundle, std::string autostartFolder)
     : bundle_(bundle), folder_(std::move(autostartFolder)) {}
 
 std::string XdgLoginItems::defaultAutostartFolder() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
-        return std::string(config) + "/autostart";
-    }
-    return homeFolder() + "/.config/autostart";
+    return xdgFolder(XdgFolder::config) + "/autostart";
 }
 
 std::optional<std::string> XdgLoginItems::entryPath() {
@@ -170,22 +150,11 @@ std::optional<Error> XdgLoginItems::registerApp() {
                              "\nX-GNOME-Autostart-enabled=true\n";
 
     const std::string failed = "The login item couldn't be registered. ";
-    if (const int error = makeFolders(folder_)) return Error{failed + std::strerror(error) + "."};
-    // Written beside the entry and moved over it, so a desktop never reads half an entry.
-    const std::string temporary = *path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::remove(temporary.c_str());
-            return Error{failed + "The entry couldn't be written."};
-        }
-    }
-    if (std::rename(temporary.c_str(), path->c_str()) != 0) {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        return Error{failed + std::strerror(error) + "."};
-    }
+    // Replaced in one step, so a desktop never reads half an entry. Desktops read it; only the
+    // user writes it.
+    int error = makeFolders(folder_, 0700);
+    if (error == 0) error = writeAtomically(*path, text, 0644);
+    if (error != 0) return Error{failed + std::strerror(error) + "."};
     return std::nullopt;
 }
 

@@ -33,7 +33,7 @@ add_compile_definitions(QT_NO_KEYWORDS)
 add_library(flipwright_ui STATIC
     settings/SettingsView.cpp settings/SettingsWindow.cpp setup/SetupView.cpp setup/SetupWindow.cpp
     app/AppDelegate.cpp app/MenuView.cpp app/MenuWidget.cpp app/MenuBarItem.cpp
-    platform/qt/QtServices.cpp)
+    platform/qt/QtServices.cpp platform/linux/BundleExecutable.cpp platform/UserFiles.cpp)
 target_link_libraries(flipwright_ui PUBLIC flipwright_core Qt6::Widgets)
 add_subdirectory(platform/ui)
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QSaveFile>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
@@ -42,15 +43,12 @@ std::uint64_t fnv1a(const std::string& text) {
     return hash;
 }
 
-bool writeAtomically(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) return false;
-    }
-    return ::rename(temporary.c_str(), path.c_str()) == 0;
+// Written whole before it takes the record's name, so no other copy reads half a record.
+bool writeRecord(const std::string& path, const std::string& text) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    return file.commit();
 }
 
 std::optional<Instances::Record> readRecord(const std::string& path) {
@@ -154,7 +152,7 @@ Instances::Claim Instances::claim() {
                    << "bundleIdentifier=" << oneLine(bundleIdentifier_.value_or("")) << '\n'
                    << "bundlePath=" << oneLine(bundlePath_) << '\n'
                    << "name=" << oneLine(name_) << '\n';
-            registered_ = writeAtomically(recordPath(pid_), record.str());
+            registered_ = writeRecord(recordPath(pid_), record.str());
             return Claim::primary;
         }
         // Another copy of this bundle holds the lock; it may be just starting or just ending.

@@ -8,7 +8,6 @@
 #include "platform/linux/Linux.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxProcesses.h"
-#include "platform/linux/LinuxTranslocation.h"
 #include "platform/linux/SystemLog.h"
 #include "platform/linux/XdgLoginItems.h"
 #include "platform/qt/Instances.h"
@@ -39,8 +38,8 @@ struct ProgramPlatform {
     std::unique_ptr<RuntimeWorkspace> workspace;
     native::LinuxFiles files;
     native::LinuxProcesses processes{native::LinuxProcesses::defaultToolDirectory()};
-    standin::StandinTranslocation standinTranslocation;  // knows of no translocated copy
-    native::LinuxTranslocation translocation{standinTranslocation};
+    // This system never runs a bundle from a translocated copy.
+    standin::StandinTranslocation translocation;
     QtScreens screens;
 };
 

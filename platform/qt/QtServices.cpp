@@ -4,16 +4,16 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
-#include <QXmlStreamReader>
 #include <cmath>
 #include <csignal>
+
+#include "platform/UserFiles.h"
+#include "platform/linux/BundleExecutable.h"
 
 namespace platform::qt {
 
@@ -23,8 +23,7 @@ SettingsDefaults::SettingsDefaults(const QString& filePath)
     : settings_(filePath, QSettings::IniFormat) {}
 
 QString SettingsDefaults::defaultFilePath(const std::string& bundleIdentifier) {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return base + "/" + QString::fromStdString(bundleIdentifier) + ".conf";
+    return QString::fromStdString(xdgFolder(XdgFolder::config) + "/" + bundleIdentifier + ".conf");
 }
 
 void SettingsDefaults::registerDefaults(
@@ -164,10 +163,7 @@ void QtApplication::activateIgnoringOtherApps() {
 // --- Bundle ---
 
 FileBundle::FileBundle(const std::string& executablePath)
-    : bundlePath_(bundlePathFor(executablePath)) {
-    QFile plist(QString::fromStdString(bundlePath_) + "/Contents/Info.plist");
-    if (plist.open(QIODevice::ReadOnly)) info_ = readInfo(plist.readAll());
-}
+    : bundlePath_(bundlePathFor(executablePath)), info_(native::bundleInfo(bundlePath_)) {}
 
 std::optional<std::string> FileBundle::infoString(std::string_view key) {
     auto it = info_.find(key);
@@ -185,40 +181,6 @@ std::string FileBundle::bundlePathFor(const std::string& executablePath) {
         return bundle.toStdString();
     }
     return folder.toStdString();
-}
-
-std::map<std::string, std::string, std::less<>> FileBundle::readInfo(const QByteArray& plist) {
-    std::map<std::string, std::string, std::less<>> info;
-    QXmlStreamReader xml(plist);
-    // Depth of elements inside the top-level <dict>; only its direct children count.
-    int depth = -1;
-    QString key;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (depth < 0) {
-                if (xml.name() == QLatin1String("dict")) depth = 0;
-                continue;
-            }
-            ++depth;
-            if (depth != 1) continue;
-            if (xml.name() == QLatin1String("key")) {
-                key = xml.readElementText();
-                --depth;
-            } else if (xml.name() == QLatin1String("string")) {
-                if (!key.isEmpty()) info[key.toStdString()] = xml.readElementText().toStdString();
-                key.clear();
-                --depth;
-            } else {
-                key.clear();  // a value we never read as text
-            }
-        } else if (token == QXmlStreamReader::EndElement && depth >= 0) {
-            if (depth == 0) break;  // the end of the top-level dictionary
-            --depth;
-        }
-    }
-    if (xml.hasError()) return {};
-    return info;
 }
 
 }  // namespace platform::qt

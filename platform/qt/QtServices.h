@@ -75,8 +75,6 @@ class FileBundle final : public Bundle {
     // The bundle directory of an executable inside one; else the executable's own folder, as
     // for a program that is not bundled.
     static std::string bundlePathFor(const std::string& executablePath);
-    // The text entries of an XML property list's top-level dictionary.
-    static std::map<std::string, std::string, std::less<>> readInfo(const QByteArray& plist);
 
   private:
     std::string bundlePath_;

@@ -90,7 +90,7 @@ bool RuntimeWorkspace::terminate(const RunningApp& app) {
 }
 
 bool RuntimeWorkspace::openURL(const std::string& url) {
-    if (url == StandinSession::accessibilitySettingsURL) {
+    if (url == accessibilitySettingsURL) {
         session_.openAccessibilitySettings();
         return true;
     }

@@ -9,7 +9,6 @@
 namespace platform::qt {
 
 namespace {
-constexpr std::string_view naturalChanged = "SwipeScrollDirectionDidChangeNotification";
 
 QString folderOf(const std::string& path) {
     return QFileInfo(QString::fromStdString(path)).path();
@@ -82,7 +81,7 @@ void StandinSession::setTrusted(bool trusted) {
 
 void StandinSession::setNaturalScrolling(std::optional<bool> natural) {
     store_.update([natural](standin::SessionState& s) { s.naturalScrolling = natural; });
-    distributedCenter.post(naturalChanged);
+    distributedCenter.post(GlobalPreferences::naturalScrollingChanged);
     reload();
 }
 

@@ -37,10 +37,6 @@ class StandinSession final : public QObject {
     StandinSession(const std::string& statePath, const std::string& accessibilityPath,
                    std::string bundleIdentifier);
 
-    // The link System Settings opens its Accessibility pane with.
-    static constexpr std::string_view accessibilitySettingsURL =
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
-
     const standin::SessionState& state() const { return state_; }
     bool trusted() const { return trusted_; }
     standin::SessionStore& store() { return store_; }

@@ -5,7 +5,7 @@
 namespace platform::standin {
 
 std::optional<Value> SessionGlobalPreferences::copyValue(std::string_view key) {
-    if (key != naturalKey || !natural_) return std::nullopt;
+    if (key != naturalScrollingKey || !natural_) return std::nullopt;
     return Value(*natural_);
 }
 

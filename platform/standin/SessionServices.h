@@ -18,7 +18,6 @@ namespace platform::standin {
 // there on this machine.
 class SessionGlobalPreferences final : public GlobalPreferences {
   public:
-    static constexpr std::string_view naturalKey = "com.apple.swipescrolldirection";
     explicit SessionGlobalPreferences(SessionStore& store)
         : store_(store), natural_(store.load().naturalScrolling) {}
     void synchronize() override { natural_ = store_.load().naturalScrolling; }

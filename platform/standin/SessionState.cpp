@@ -2,17 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "platform/StateFile.h"
+#include "platform/UserFiles.h"
 
 namespace platform::standin {
 
@@ -31,17 +28,6 @@ std::pair<std::string_view, std::string_view> words(std::string_view text) {
     const std::size_t space = text.find(' ');
     if (space == std::string_view::npos) return {text, {}};
     return {text.substr(0, space), text.substr(space + 1)};
-}
-
-bool makeDirectories(const std::string& dir) {
-    if (dir.empty()) return true;
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    const std::size_t slash = dir.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !makeDirectories(dir.substr(0, slash))) {
-        return false;
-    }
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 class FileLock {
@@ -144,15 +130,7 @@ std::string SessionState::serialize() const {
 }
 
 std::string SessionStore::defaultPath() {
-    std::string base;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/') {
-        base = config;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
-        base = std::string(home) + "/.config";
-    } else {
-        base = "/tmp";
-    }
-    return base + "/flipwright-standin/session.state";
+    return xdgFolder(XdgFolder::config) + "/flipwright-standin/session.state";
 }
 
 SessionState SessionStore::load() const {
@@ -161,7 +139,8 @@ SessionState SessionStore::load() const {
 
 SessionState SessionStore::update(const std::function<void(SessionState&)>& change) {
     const std::size_t slash = path_.find_last_of('/');
-    if (slash != std::string::npos && !makeDirectories(path_.substr(0, slash))) return load();
+    if (slash != std::string::npos && slash > 0 && makeFolders(path_.substr(0, slash), 0700) != 0)
+        return load();
     const FileLock lock(path_ + ".lock");
     if (!lock.held()) return load();
 
@@ -172,20 +151,7 @@ SessionState SessionStore::update(const std::function<void(SessionState&)>& chan
     change(state);
     if (state == before) return state;
 
-    const std::string temporary = path_ + ".new." + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << state.serialize();
-        out.flush();
-        if (!out) {
-            ::unlink(temporary.c_str());
-            return before;
-        }
-    }
-    if (::rename(temporary.c_str(), path_.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return before;
-    }
+    if (writeAtomically(path_, state.serialize()) != 0) return before;
     return state;
 }
 

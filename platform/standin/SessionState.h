@@ -53,7 +53,7 @@ struct SessionState {
 class SessionStore {
   public:
     explicit SessionStore(std::string path) : path_(std::move(path)) {}
-    // In the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config).
+    // flipwright-standin/session.state in the user's configuration folder (see xdgFolder).
     static std::string defaultPath();
 
     const std::string& path() const { return path_; }

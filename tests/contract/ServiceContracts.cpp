@@ -85,7 +85,7 @@ TEST_P(WorkspaceContract, AQuitRequestToAnApplicationThatIsGoneIsRefused) {
 TEST_P(PreferencesContract, TheGlobalScrollSettingIsABooleanOrAbsent) {
     f->globalPreferences().synchronize();
     const std::optional<platform::Value> natural =
-        f->globalPreferences().copyValue(ScrollTap::systemNaturalKey);
+        f->globalPreferences().copyValue(platform::GlobalPreferences::naturalScrollingKey);
     if (natural) {
         EXPECT_TRUE(std::holds_alternative<bool>(*natural));
     }

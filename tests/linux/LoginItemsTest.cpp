@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "linux/TempRoot.h"
+#include "platform/Product.h"
 #include "platform/linux/XdgLoginItems.h"
 #include "platform/standin/StandinPlatform.h"
 #include "platform/standin/Standins.h"
@@ -20,7 +21,9 @@ class LoginItemsTest : public ::testing::Test {
         makeBundle(bundle.path, "exit 0\n");
         bundle.info["CFBundleName"] = "Flipwright";
     }
-    std::string entry() { return root + "/config/autostart/org.flipwright.Flipwright.desktop"; }
+    std::string entry() {
+        return root + "/config/autostart/" + std::string(bundleIdentifier) + ".desktop";
+    }
 
     TempRoot root;
     platform::standin::StandinBundle bundle;

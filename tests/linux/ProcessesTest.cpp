@@ -8,7 +8,6 @@
 #include "platform/linux/AccessibilityStore.h"
 #include "platform/linux/BundleExecutable.h"
 #include "platform/linux/LinuxProcesses.h"
-#include "platform/linux/LinuxTranslocation.h"
 #include "platform/linux/SystemLog.h"
 #include "platform/standin/StandinProcesses.h"
 
@@ -155,7 +154,7 @@ TEST(StandinToolsTest, OpenStartsTheExecutableTheBundleNames) {
     EXPECT_EQ(awaitFile(root + "/Applications/Single.app/Contents/MacOS/ran"), "single\n");
 }
 
-TEST(StandinToolsTest, TheInfoReaderTakesOnlyTopLevelKeys) {
+TEST(BundleInfoTest, OnlyTheTopLevelDictionarysTextEntriesCount) {
     const auto plist = [](const std::string& body) {
         return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n" + body +
                "</dict>\n</plist>\n";
@@ -172,22 +171,32 @@ TEST(StandinToolsTest, TheInfoReaderTakesOnlyTopLevelKeys) {
          "</dict></array><key>Empty</key><dict/><key>CFBundleExecutable</key><string>Run</string>",
          "Run"},
         {"<key>CFBundleExecutable</key><true/>", std::nullopt},
+        // What XML allows around the value: a comment between key and value, character data.
+        {"<key>CFBundleExecutable</key><!-- <string>evil</string> --><string><![CDATA[R<n]]>"
+         "</string>",
+         "R<n"},
     };
     for (const auto& [body, expected] : cases) {
-        EXPECT_EQ(platform::native::plistString(plist(body), "CFBundleExecutable"), expected)
+        const platform::native::InfoDictionary info = platform::native::readInfo(plist(body));
+        const auto found = info.find("CFBundleExecutable");
+        EXPECT_EQ(found == info.end() ? std::nullopt : std::optional(found->second), expected)
             << body;
     }
-}
 
-TEST(TranslocationTest, TheSecurityLookupFailsQuietlyAndTheStandinAnswers) {
-    platform::standin::StandinTranslocation standin;
-    platform::native::LinuxTranslocation translocation(standin);
-    const std::string translocated = "/private/var/folders/x/AppTranslocation/1/d/Flipwright.app";
-    standin.originals[translocated] = "/home/tester/Downloads/Flipwright.app";
-    EXPECT_EQ(platform::native::LinuxTranslocation::securityFunction(), nullptr);
-    EXPECT_EQ(translocation.originalPath(translocated), "/home/tester/Downloads/Flipwright.app");
-    EXPECT_EQ(translocation.originalPath("/private/var/folders/x/AppTranslocation/2/d/F.app"),
-              std::nullopt);
+    const auto info = platform::native::readInfo(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict>
+  <key>CFBundleIdentifier</key><string>org.example.A</string>
+  <key>LSUIElement</key><true/>
+  <key>Nested</key><dict><key>CFBundleName</key><string>Inner</string></dict>
+  <key>List</key><array><string>x</string></array>
+  <key>CFBundleShortVersionString</key><string>2.1 &amp; more</string>
+</dict></plist>)");
+    EXPECT_EQ(info,
+              (platform::native::InfoDictionary{{"CFBundleIdentifier", "org.example.A"},
+                                                {"CFBundleShortVersionString", "2.1 & more"}}));
+    // A list cut short tells nothing.
+    EXPECT_TRUE(platform::native::readInfo("<plist><dict><key>A</key><string>x").empty());
 }
 
 TEST(SystemLogTest, ALineGoesToStandardError) {

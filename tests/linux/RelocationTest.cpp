@@ -6,7 +6,6 @@
 #include "linux/TempRoot.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxProcesses.h"
-#include "platform/linux/LinuxTranslocation.h"
 #include "platform/standin/StandinPlatform.h"
 #include "setup/Setup.h"
 
@@ -32,7 +31,6 @@ class RelocationTest : public ::testing::Test {
         platform::Platform services = p.services();
         services.files = &files;
         services.processes = &*processes;
-        services.translocation = &translocation;
         platform::install(services);
     }
     std::variant<std::string, platform::Error> move() { return Setup::moveToApplications(); }
@@ -45,7 +43,6 @@ class RelocationTest : public ::testing::Test {
     platform::standin::StandinPlatform p;
     LinuxFiles files{root.path, "/home/tester"};
     std::optional<LinuxProcesses> processes;
-    platform::native::LinuxTranslocation translocation{p.translocation};
 };
 
 TEST_F(RelocationTest, MovesIntoTheSystemFolderWithoutQuarantineAndTrashesTheSource) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/Product.h"
+
 // A fresh temporary folder for one test, removed afterwards with everything in it.
 class TempRoot {
   public:
@@ -74,8 +76,10 @@ inline void makeBundle(const std::string& bundle, const std::string& script,
     writeFile(bundle + "/Contents/Info.plist",
               "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n"
               "\t<key>CFBundleExecutable</key>\n\t<string>Flipwright</string>\n"
-              "\t<key>CFBundleIdentifier</key>\n\t<string>org.flipwright.Flipwright</string>\n"
-              "\t<key>CFBundleShortVersionString</key>\n\t<string>" +
+              "\t<key>CFBundleIdentifier</key>\n\t<string>" +
+                  std::string(bundleIdentifier) +
+                  "</string>\n"
+                  "\t<key>CFBundleShortVersionString</key>\n\t<string>" +
                   version + "</string>\n</dict>\n</plist>\n");
     writeFile(bundle + "/Contents/MacOS/Flipwright", "#!/bin/sh\n" + script, 0755);
 }

@@ -73,7 +73,8 @@ class FlipTable : public ScrollTapTest, public ::testing::WithParamInterface<Fli
 
 TEST_P(FlipTable, FlipsExactlyWhenWantedDiffersFromTheSystem) {
     const FlipCase& c = GetParam();
-    p.globalPreferences.set(std::string(ScrollTap::systemNaturalKey), c.systemNatural);
+    p.globalPreferences.set(std::string(platform::GlobalPreferences::naturalScrollingKey),
+                            c.systemNatural);
     Prefs& prefs = Prefs::shared();
     prefs.setEnabled(c.enabled);
     prefs.setHorizontal(c.horizontal);
@@ -241,11 +242,12 @@ TEST_F(ScrollTapTest, SystemSettingFollowsTheNotification) {
     EXPECT_TRUE(tap.systemNatural());
     int announcements = 0;
     auto sub = tap.subscribe([&] { ++announcements; });
-    p.globalPreferences.set(std::string(ScrollTap::systemNaturalKey), false);
+    p.globalPreferences.set(std::string(platform::GlobalPreferences::naturalScrollingKey), false);
     EXPECT_TRUE(tap.systemNatural());  // not seen until the notification
-    p.distributedCenter.post(ScrollTap::systemNaturalChanged);
+    p.distributedCenter.post(platform::GlobalPreferences::naturalScrollingChanged);
     EXPECT_FALSE(tap.systemNatural());
-    p.distributedCenter.post(ScrollTap::systemNaturalChanged);  // unchanged still announces
+    p.distributedCenter.post(
+        platform::GlobalPreferences::naturalScrollingChanged);  // unchanged still announces
     EXPECT_EQ(announcements, 2);
     gesture(2);
     const Event after = post(scrollEvent(builtInTrackpad, 4, 0, 1));
@@ -253,7 +255,8 @@ TEST_F(ScrollTapTest, SystemSettingFollowsTheNotification) {
 }
 
 TEST_F(ScrollTapTest, SystemSettingOfAnotherTypeReadsNatural) {
-    p.globalPreferences.set(std::string(ScrollTap::systemNaturalKey), std::int64_t{0});
+    p.globalPreferences.set(std::string(platform::GlobalPreferences::naturalScrollingKey),
+                            std::int64_t{0});
     EXPECT_TRUE(ScrollTap::shared().systemNatural());
     EXPECT_GT(p.globalPreferences.synchronizations, 0);
 }

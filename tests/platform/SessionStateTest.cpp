@@ -40,7 +40,7 @@ TEST_F(SessionFile, ANewUserHasTheGlobalPreferenceAbsent) {
     EXPECT_TRUE(state.utilities.empty());
 
     standin::SessionGlobalPreferences prefs(store);
-    EXPECT_FALSE(prefs.copyValue(standin::SessionGlobalPreferences::naturalKey).has_value());
+    EXPECT_FALSE(prefs.copyValue(platform::GlobalPreferences::naturalScrollingKey).has_value());
 }
 
 TEST_F(SessionFile, StateSurvivesInTheFileAndReachesEveryReader) {
@@ -62,7 +62,8 @@ TEST_F(SessionFile, StateSurvivesInTheFileAndReachesEveryReader) {
     EXPECT_NE(state.utilities[0].pid, state.utilities[1].pid);
 
     standin::SessionGlobalPreferences prefs(reader);
-    EXPECT_EQ(prefs.copyValue("com.apple.swipescrolldirection"), platform::Value(false));
+    EXPECT_EQ(prefs.copyValue(platform::GlobalPreferences::naturalScrollingKey),
+              platform::Value(false));
 
     EXPECT_TRUE(standin::utilities::quit(reader, mos.pid));
     EXPECT_FALSE(standin::utilities::quit(reader, mos.pid));
@@ -77,7 +78,7 @@ TEST(SessionState, RoundTripsAndSkipsWhatItCannotRead) {
     state.nextPid = 10'000'005;
     state.prompts = 3;
     state.settingsOpened = 2;
-    state.posted["SwipeScrollDirectionDidChangeNotification"] = 7;
+    state.posted[std::string(platform::GlobalPreferences::naturalScrollingChanged)] = 7;
     EXPECT_EQ(SessionState::parse(state.serialize()), state);
 
     const SessionState damaged = SessionState::parse(

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <functional>
 
+#include "platform/Product.h"
 #include "platform/linux/Linux.h"
 #include "platform/qt/Instances.h"
 #include "platform/qt/QtServices.h"
@@ -60,28 +61,11 @@ TEST(FileBundle, FindsTheBundleFromItsExecutable) {
     }
 }
 
-TEST(FileBundle, ReadsOnlyTheTopLevelTextEntries) {
-    const QByteArray plist = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-  <key>CFBundleIdentifier</key><string>org.example.A</string>
-  <key>LSUIElement</key><true/>
-  <key>Nested</key><dict><key>CFBundleName</key><string>Inner</string></dict>
-  <key>List</key><array><string>x</string></array>
-  <key>CFBundleShortVersionString</key><string>2.1 &amp; more</string>
-</dict></plist>)";
-    const auto info = FileBundle::readInfo(plist);
-    EXPECT_EQ(info.size(), 2u);
-    EXPECT_EQ(info.at("CFBundleIdentifier"), "org.example.A");
-    EXPECT_EQ(info.at("CFBundleShortVersionString"), "2.1 & more");
-    EXPECT_TRUE(FileBundle::readInfo("<plist><dict><key>A</key><string>x").empty());
-}
-
 TEST(FileBundle, TheBuiltBundleCarriesItsIdentityAndStaysOutOfTheDock) {
     const std::string bundle = FLIPWRIGHT_BUILT_BUNDLE;
     FileBundle b(bundle + "/Contents/MacOS/Flipwright");
     EXPECT_EQ(b.bundlePath(), bundle);
-    EXPECT_EQ(b.bundleIdentifier(), "org.flipwright.Flipwright");
+    EXPECT_EQ(b.bundleIdentifier(), bundleIdentifier);
     EXPECT_EQ(b.infoString("CFBundleShortVersionString"), FLIPWRIGHT_VERSION);
     QFile plist(QString::fromStdString(bundle) + "/Contents/Info.plist");
     ASSERT_TRUE(plist.open(QIODevice::ReadOnly));
@@ -143,7 +127,7 @@ class Session : public ::testing::Test {
     QTemporaryDir dir;
     std::string statePath() const { return dir.filePath("standin/session.state").toStdString(); }
     std::string decisionsPath() const { return dir.filePath("state/accessibility").toStdString(); }
-    static constexpr const char* id = "org.flipwright.Flipwright";
+    const std::string id{bundleIdentifier};
 };
 
 TEST_F(Session, TwoCopiesShareTrustPreferenceAndItsNotification) {
@@ -151,7 +135,7 @@ TEST_F(Session, TwoCopiesShareTrustPreferenceAndItsNotification) {
     platform::qt::StandinSession two(statePath(), decisionsPath(), id);
     int notified = 0;
     const auto observer = two.distributedCenter.addObserver(
-        "SwipeScrollDirectionDidChangeNotification", [&] { ++notified; });
+        platform::GlobalPreferences::naturalScrollingChanged, [&] { ++notified; });
 
     EXPECT_FALSE(two.accessibility.isProcessTrusted());  // a new user
     one.setTrusted(true);
@@ -168,7 +152,8 @@ TEST_F(Session, TwoCopiesShareTrustPreferenceAndItsNotification) {
     two.reload();  // what its file watcher does
     EXPECT_EQ(notified, 1);
     two.globalPreferences.synchronize();
-    EXPECT_EQ(two.globalPreferences.copyValue("com.apple.swipescrolldirection"), Value(false));
+    EXPECT_EQ(two.globalPreferences.copyValue(platform::GlobalPreferences::naturalScrollingKey),
+              Value(false));
 
     // Its tap sees the stand-in devices' registry entries.
     EXPECT_NE(two.registry.matchingService(0x1000000A1), 0u);
@@ -188,7 +173,7 @@ TEST_F(Session, TheWorkspaceListsThisCopyAndTheUtilitiesAndQuitsThem) {
     const std::vector<platform::RunningApp> apps = workspace.runningApplications();
     ASSERT_EQ(apps.size(), 2u);
     EXPECT_EQ(apps[0].pid, ::getpid());
-    EXPECT_EQ(apps[0].bundleIdentifier, "org.flipwright.Flipwright");
+    EXPECT_EQ(apps[0].bundleIdentifier, bundleIdentifier);
     EXPECT_EQ(apps[0].bundlePath, bundle.path);
     EXPECT_EQ(apps[1].bundleIdentifier, "com.caldis.Mos");
 
@@ -199,8 +184,7 @@ TEST_F(Session, TheWorkspaceListsThisCopyAndTheUtilitiesAndQuitsThem) {
     EXPECT_TRUE(workspace.terminate(apps[0]));  // itself: the application's own orderly quit
     EXPECT_EQ(app.terminations, 1);
 
-    EXPECT_TRUE(
-        workspace.openURL(std::string(platform::qt::StandinSession::accessibilitySettingsURL)));
+    EXPECT_TRUE(workspace.openURL(std::string(platform::Workspace::accessibilitySettingsURL)));
     EXPECT_EQ(session.state().settingsOpened, 1u);
 }
 

@@ -1,0 +1,90 @@
+#include "platform/UserFiles.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace platform {
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/') {
+        return found->pw_dir;
+    }
+    return "/";
+}
+
+namespace {
+
+struct XdgRule {
+    const char* variable;
+    const char* belowHome;
+};
+
+XdgRule ruleFor(XdgFolder folder) {
+    switch (folder) {
+        case XdgFolder::config:
+            return {"XDG_CONFIG_HOME", "/.config"};
+        case XdgFolder::data:
+            return {"XDG_DATA_HOME", "/.local/share"};
+        case XdgFolder::state:
+            return {"XDG_STATE_HOME", "/.local/state"};
+    }
+    return {"XDG_CONFIG_HOME", "/.config"};
+}
+
+}  // namespace
+
+std::string xdgFolderBelow(XdgFolder folder, const std::string& home) {
+    std::string base = home;
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    return base + ruleFor(folder).belowHome;
+}
+
+std::string xdgFolder(XdgFolder folder) {
+    // A relative value is invalid and ignored, as the base directory rules ask.
+    if (const char* set = std::getenv(ruleFor(folder).variable); set && set[0] == '/') return set;
+    return xdgFolderBelow(folder, homeFolder());
+}
+
+int makeFolders(const std::string& path, mode_t mode) {
+    for (std::string::size_type next = 1;; ++next) {
+        next = path.find('/', next);
+        const std::string prefix = path.substr(0, next);
+        if (!prefix.empty() && ::mkdir(prefix.c_str(), mode) != 0) {
+            if (errno != EEXIST) return errno;
+            struct stat st {};
+            if (::stat(prefix.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ENOTDIR;
+        }
+        if (next == std::string::npos) return 0;
+    }
+}
+
+int writeAtomically(const std::string& path, std::string_view text, mode_t mode) {
+    // mkostemp makes the file afresh (O_EXCL), so a link planted under its name is never followed.
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
+    for (std::size_t done = 0; error == 0 && done < text.size();) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno != EINTR) error = errno;
+        if (put > 0) done += static_cast<std::size_t>(put);
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temporary.c_str());
+    return error;
+}
+
+}  // namespace platform

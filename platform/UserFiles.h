@@ -1,0 +1,33 @@
+#pragma once
+
+// File chores that several services share: the user's folders, making folders, replacing a file
+// in one step. Plain C++ and POSIX, so the Qt-free core uses them too.
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// $HOME when it is an absolute path, else the home the password database gives, else "/".
+std::string homeFolder();
+
+// The XDG base folders of this user's files.
+enum class XdgFolder { config, data, state };
+// $XDG_CONFIG_HOME, $XDG_DATA_HOME or $XDG_STATE_HOME when it is an absolute path, else
+// ~/.config, ~/.local/share or ~/.local/state below homeFolder().
+std::string xdgFolder(XdgFolder folder);
+// The folder's place below `home` alone, whatever the environment says.
+std::string xdgFolderBelow(XdgFolder folder, const std::string& home);
+
+// mkdir -p: makes `path` and its missing parents with `mode`. A folder already there, or a link to
+// one, is fine. 0, or the errno why not: ENOTDIR when part of the path is something else.
+int makeFolders(const std::string& path, mode_t mode);
+
+// Replaces `path` with `text` in one step, so that no reader ever sees half a file: a new file
+// with `mode` is written beside it under a name of its own (never through a link someone put
+// there) and renamed over it. 0, or the errno why not; the new file never stays behind.
+int writeAtomically(const std::string& path, std::string_view text, mode_t mode = 0600);
+
+}  // namespace platform
