@@ -158,45 +158,55 @@ TEST(TopTrashTest, OnlyAFolderOfTheUsersOwnThatNobodyElseControlsIsUsed) {
     };
     const std::string own = "/.Trash-" + uid, shared = "/.Trash/" + uid;
     const TopTrashCase cases[] = {
-        {"nothing there yet", [](auto&, auto&) {}, own.c_str()},
-        {"a shared sticky .Trash", [&](auto& top, auto&) { folder(top + "/.Trash", 01777); },
-         shared.c_str()},
-        {"a .Trash without the sticky bit",
-         [&](auto& top, auto&) { folder(top + "/.Trash", 0777); }, own.c_str()},
-        {"a .Trash that is a link to a sticky folder",
-         [&](auto& top, auto& elsewhere) {
-             folder(elsewhere, 01777);
-             link(elsewhere, top + "/.Trash");
-         },
-         own.c_str()},
-        {"a planted link as the user's folder in the shared .Trash",
-         [&](auto& top, auto& elsewhere) {
-             folder(top + "/.Trash", 01777);
-             folder(elsewhere, 0700);
-             link(elsewhere, top + "/.Trash/" + uid);
-         },
-         own.c_str()},
-        {"a planted .Trash-$uid link",
-         [&](auto& top, auto& elsewhere) {
-             folder(elsewhere, 0700);
-             link(elsewhere, top + "/.Trash-" + uid);
-         },
-         nullptr},
-        {"a .Trash-$uid that others may write to",
-         [&](auto& top, auto&) { folder(top + "/.Trash-" + uid, 0777); }, nullptr},
-        {"another user's .Trash-$uid",
-         [&](auto& top, auto&) {
-             folder(top + "/.Trash-" + uid, 0700);
-             chown((top + "/.Trash-" + uid).c_str(), 4242, 4242);
-         },
-         nullptr, true},
-        {"another user's folder in the shared .Trash",
-         [&](auto& top, auto&) {
-             folder(top + "/.Trash/" + uid, 0700);
-             chmod((top + "/.Trash").c_str(), 01777);
-             chown((top + "/.Trash/" + uid).c_str(), 4242, 4242);
-         },
-         own.c_str(), true},
+        {.what = "nothing there yet", .plant = [](auto&, auto&) {}, .expected = own.c_str()},
+        {.what = "a shared sticky .Trash",
+         .plant = [&](auto& top, auto&) { folder(top + "/.Trash", 01777); },
+         .expected = shared.c_str()},
+        {.what = "a .Trash without the sticky bit",
+         .plant = [&](auto& top, auto&) { folder(top + "/.Trash", 0777); },
+         .expected = own.c_str()},
+        {.what = "a .Trash that is a link to a sticky folder",
+         .plant =
+             [&](auto& top, auto& elsewhere) {
+                 folder(elsewhere, 01777);
+                 link(elsewhere, top + "/.Trash");
+             },
+         .expected = own.c_str()},
+        {.what = "a planted link as the user's folder in the shared .Trash",
+         .plant =
+             [&](auto& top, auto& elsewhere) {
+                 folder(top + "/.Trash", 01777);
+                 folder(elsewhere, 0700);
+                 link(elsewhere, top + "/.Trash/" + uid);
+             },
+         .expected = own.c_str()},
+        {.what = "a planted .Trash-$uid link",
+         .plant =
+             [&](auto& top, auto& elsewhere) {
+                 folder(elsewhere, 0700);
+                 link(elsewhere, top + "/.Trash-" + uid);
+             },
+         .expected = nullptr},
+        {.what = "a .Trash-$uid that others may write to",
+         .plant = [&](auto& top, auto&) { folder(top + "/.Trash-" + uid, 0777); },
+         .expected = nullptr},
+        {.what = "another user's .Trash-$uid",
+         .plant =
+             [&](auto& top, auto&) {
+                 folder(top + "/.Trash-" + uid, 0700);
+                 chown((top + "/.Trash-" + uid).c_str(), 4242, 4242);
+             },
+         .expected = nullptr,
+         .needsRoot = true},
+        {.what = "another user's folder in the shared .Trash",
+         .plant =
+             [&](auto& top, auto&) {
+                 folder(top + "/.Trash/" + uid, 0700);
+                 chmod((top + "/.Trash").c_str(), 01777);
+                 chown((top + "/.Trash/" + uid).c_str(), 4242, 4242);
+             },
+         .expected = own.c_str(),
+         .needsRoot = true},
     };
     for (const TopTrashCase& c : cases) {
         SCOPED_TRACE(c.what);

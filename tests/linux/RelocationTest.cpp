@@ -101,14 +101,24 @@ struct SpellingCase {
 
 TEST(RelocationSpellingTest, TheSourceUnderAnotherSpellingIsInApplicationsAndNeverTrashed) {
     const SpellingCase cases[] = {
-        {"home through a link", "/home/tester", "/home/tester", "/data/tester",
-         "/data/tester/Applications/Flipwright.app", "/home/tester/Applications/Flipwright.app"},
-        {"Applications a link to the source's folder", "/home/tester", "/Applications",
-         "/home/tester/Downloads", "/home/tester/Downloads/Flipwright.app",
-         "/Applications/Flipwright.app"},
-        {"dot-dot in the home", "/home/tester/Downloads/..", nullptr, nullptr,
-         "/home/tester/Applications/Flipwright.app",
-         "/home/tester/Downloads/../Applications/Flipwright.app"},
+        {.what = "home through a link",
+         .home = "/home/tester",
+         .link = "/home/tester",
+         .target = "/data/tester",
+         .bundle = "/data/tester/Applications/Flipwright.app",
+         .destination = "/home/tester/Applications/Flipwright.app"},
+        {.what = "Applications a link to the source's folder",
+         .home = "/home/tester",
+         .link = "/Applications",
+         .target = "/home/tester/Downloads",
+         .bundle = "/home/tester/Downloads/Flipwright.app",
+         .destination = "/Applications/Flipwright.app"},
+        {.what = "dot-dot in the home",
+         .home = "/home/tester/Downloads/..",
+         .link = nullptr,
+         .target = nullptr,
+         .bundle = "/home/tester/Applications/Flipwright.app",
+         .destination = "/home/tester/Downloads/../Applications/Flipwright.app"},
     };
     for (const SpellingCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 #include "platform/ui/Widgets.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupView.h"
+#include "support/Keys.h"
 #include "support/StandinTest.h"
 
 namespace {
@@ -40,11 +41,7 @@ class SetupViewTest : public StandinTest {
             t << b->text();
         return t;
     }
-    // Return as the user presses it; the default button answers with a short visible press.
-    void pressReturn() {
-        QTest::keyClick(view.get(), Qt::Key_Return);
-        QTest::qWait(250);
-    }
+    bool pressReturn() { return pressKey(*view, Qt::Key_Return); }
     template <class T = QLabel>
     T* cardChild(const char* name) {
         return view->stage().card()->findChild<T*>(name);
@@ -70,7 +67,7 @@ TEST_F(SetupViewTest, ReturnTriggersTheDefaultActionOfEachCard) {
     // move: the relocation fails here (nothing on disk to copy), so the error line appears.
     open(Step::move);
     EXPECT_EQ(titles(), (QStringList{"Move to Applications", "Keep it here"}));
-    pressReturn();
+    ASSERT_TRUE(pressReturn());
     ASSERT_TRUE(model->error());
     turn();
     ASSERT_NE(cardChild("error"), nullptr);
@@ -81,7 +78,7 @@ TEST_F(SetupViewTest, ReturnTriggersTheDefaultActionOfEachCard) {
     model->setStep(Step::permission);
     turn();
     EXPECT_EQ(titles(), QStringList{"Open System Settings"});
-    pressReturn();
+    ASSERT_TRUE(pressReturn());
     EXPECT_TRUE(model->asked());
     turn();
     EXPECT_EQ(titles(), QStringList{"Reset and try again"});
@@ -90,28 +87,27 @@ TEST_F(SetupViewTest, ReturnTriggersTheDefaultActionOfEachCard) {
     ASSERT_NE(cardChild("footer"), nullptr);
     const std::size_t launches = p.processes.launches.size();
     QSignalSpy reset(button("Reset and try again"), &QPushButton::clicked);
-    pressReturn();
+    EXPECT_FALSE(pressReturn());
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(p.processes.launches.size(), launches);
 
     // login: opens at login and advances.
     model->setStep(Step::login);
     turn();
-    pressReturn();
+    ASSERT_TRUE(pressReturn());
     EXPECT_EQ(p.loginItems.state, platform::LoginItemStatus::enabled);
     EXPECT_EQ(model->step(), Step::done);
 
     // done: closes.
     turn();
     EXPECT_EQ(titles(), (QStringList{"Done", "Open settings"}));
-    pressReturn();
+    ASSERT_TRUE(pressReturn());
     EXPECT_EQ(order, "close;");
 }
 
 TEST_F(SetupViewTest, EscapeDoesNothing) {
     open(Step::done);
-    QTest::keyClick(view.get(), Qt::Key_Escape);
-    QTest::qWait(250);
+    EXPECT_FALSE(pressKey(*view, Qt::Key_Escape));
     EXPECT_EQ(order, "");
     EXPECT_TRUE(view->isVisible());
 }
