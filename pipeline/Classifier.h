@@ -75,12 +75,13 @@ inline const Classifier::Device* Classifier::decide(const platform::Event& event
     // looked up, so that the cache fills.
     const bool coasting = event.integerField(Field::momentumPhase) != 0;
     if (const std::uint64_t id = senders_.senderID(event); id != 0) {
-        const Device* known = recentDevice_;
-        if (id != recentID_) {
-            if constexpr (cachedOnly) return nullptr;
-            known = device(id);
+        // The recent sender always has its device, so a match needs no further test.
+        if (id == recentID_) [[likely]] {
+            if (!coasting) last_ = recentDevice_;
+            return last_;
         }
-        if (known != nullptr) {
+        if constexpr (cachedOnly) return nullptr;
+        if (const Device* known = device(id); known != nullptr) {
             if (!coasting) last_ = known;
             return last_;
         }

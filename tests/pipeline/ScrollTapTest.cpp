@@ -174,6 +174,8 @@ TEST_F(ScrollTapTest, DevicesWithTheSameNameCountAsTheSame) {
 TEST_F(ScrollTapTest, SystemSettingFollowsTheNotification) {
     ScrollTap& tap = runningTap();
     EXPECT_TRUE(tap.systemNatural());
+    gesture(2);
+    EXPECT_EQ(post(scrollEvent(builtInTrackpad, 4, 0, 1)).integerField(Field::deltaAxis1), 4);
     int announcements = 0;
     auto sub = tap.subscribe([&] { ++announcements; });
     p.globalPreferences.set(std::string(ScrollTap::systemNaturalKey), false);
@@ -182,9 +184,8 @@ TEST_F(ScrollTapTest, SystemSettingFollowsTheNotification) {
     EXPECT_FALSE(tap.systemNatural());
     p.distributedCenter.post(ScrollTap::systemNaturalChanged);  // unchanged still announces
     EXPECT_EQ(announcements, 2);
-    gesture(2);
-    const Event after = post(scrollEvent(builtInTrackpad, 4, 0, 1));
-    EXPECT_EQ(after.integerField(Field::deltaAxis1), -4);  // trackpad now flipped
+    const Event after = post(scrollEvent(builtInTrackpad, 4, 0, 2));
+    EXPECT_EQ(after.integerField(Field::deltaAxis1), -4);  // the same trackpad, now flipped
 }
 
 TEST_F(ScrollTapTest, SystemSettingOfAnotherTypeReadsNatural) {
