@@ -240,6 +240,8 @@ TEST_F(ScrollTapTest, DevicesWithTheSameNameCountAsTheSame) {
 TEST_F(ScrollTapTest, SystemSettingFollowsTheNotification) {
     ScrollTap& tap = runningTap();
     EXPECT_TRUE(tap.systemNatural());
+    gesture(2);
+    EXPECT_EQ(post(scrollEvent(builtInTrackpad, 4, 0, 1)).integerField(Field::deltaAxis1), 4);
     int announcements = 0;
     auto sub = tap.subscribe([&] { ++announcements; });
     p.globalPreferences.set(std::string(platform::GlobalPreferences::naturalScrollingKey), false);
@@ -249,9 +251,8 @@ TEST_F(ScrollTapTest, SystemSettingFollowsTheNotification) {
     p.distributedCenter.post(
         platform::GlobalPreferences::naturalScrollingChanged);  // unchanged still announces
     EXPECT_EQ(announcements, 2);
-    gesture(2);
-    const Event after = post(scrollEvent(builtInTrackpad, 4, 0, 1));
-    EXPECT_EQ(after.integerField(Field::deltaAxis1), -4);  // trackpad now flipped
+    const Event after = post(scrollEvent(builtInTrackpad, 4, 0, 2));
+    EXPECT_EQ(after.integerField(Field::deltaAxis1), -4);  // the same trackpad, now flipped
 }
 
 TEST_F(ScrollTapTest, SystemSettingOfAnotherTypeReadsNatural) {
