@@ -111,8 +111,8 @@ class Tour(Driver):
         setup = self.window(SETUP, timeout=20)
         self.window(SESSION)
         self.control(setup, "push button", "Open System Settings")
-        return (f"copied into ~/Applications, the old copy in the Trash; the copy (pid "
-                f"{pids[0]}) asks for Accessibility access",
+        return (f"copied into the temporary home's Applications, the old copy in its Trash; the "
+                f"copy (pid {pids[0]}) asks for Accessibility access",
                 self.picture("2-relaunched.png", *self.windows(SETUP, SESSION)))
 
     def grant(self):
@@ -135,7 +135,7 @@ class Tour(Driver):
             f for f in os.listdir(autostart) if f.endswith(".desktop")]
             if os.path.isdir(autostart) else None, 5)
         wait_for("the done card", lambda: find(setup, "push button", "Open settings"), 5)
-        return (f"wrote ~/.config/autostart/{entries[0]}; the done card says it is all set",
+        return (f"wrote the login entry {entries[0]}; the done card says it is all set",
                 self.picture("4-done.png", *self.windows(SETUP)))
 
     def open_settings(self):
