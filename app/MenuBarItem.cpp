@@ -28,7 +28,8 @@ bool MenuBarItem::show() {
     if (QSystemTrayIcon::isSystemTrayAvailable()) return true;
     std::fputs(
         "Flipwright: this desktop has no system tray, so the menu-bar item cannot be shown; "
-        "start Flipwright with --settings to open its settings.\n",
+        "start Flipwright again with --settings to open its settings, and end it with Ctrl+C or "
+        "SIGTERM.\n",
         stderr);
     return false;
 }

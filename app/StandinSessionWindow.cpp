@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "pipeline/ScrollTap.h"
@@ -120,7 +121,9 @@ StandinSessionWindow::StandinSessionWindow(platform::qt::StandinSession& session
     form->addRow("Natural scrolling:", natural_);
     trusted_ = new QCheckBox("Flipwright may control this computer (Accessibility)", systemBox);
     trusted_->setObjectName("trusted");
-    connect(trusted_, &QCheckBox::clicked, this, [this](bool on) {
+    // Toggled, not clicked: assistive technology toggles the box without a click.
+    connect(trusted_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on == session_.trusted()) return;  // shown anew from the state
         session_.setTrusted(on);
         log(on ? "Accessibility access granted" : "Accessibility access withdrawn");
     });
@@ -270,8 +273,32 @@ void StandinSessionWindow::present() {
     activateWindow();
 }
 
+void StandinSessionWindow::presentBeside(const QWidget& other) {
+    if (!session_.state().windowOpen) session_.setWindowOpen(true);
+    const QRect area = other.screen() != nullptr ? other.screen()->availableGeometry() : QRect();
+    const QRect next = other.frameGeometry();
+    const int frame = frameGeometry().width() - width();
+    if (area.isValid()) {
+        // On the wider side, narrowed to the room there as far as the content allows.
+        const int left = next.left() - area.left(), right = area.right() - next.right();
+        const int room = std::max(left, right) - frame;
+        if (room < width()) resize(std::max(room, minimumSizeHint().width()), height());
+        const int w = width() + frame;
+        const int x = right >= left ? std::min(next.right() + 1, area.right() + 1 - w)
+                                    : std::max(next.left() - w, area.left());
+        move(x, std::max(area.top(), next.top()));
+    } else {
+        move(next.right() + 1, next.top());
+    }
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
 void StandinSessionWindow::closeEvent(QCloseEvent* event) {
-    session_.setWindowOpen(false);
+    // Only a person closing it (through the window system) counts: the application closes every
+    // window when it quits, and the window is to come back in the copy that a relaunch brings.
+    if (event->spontaneous()) session_.setWindowOpen(false);
     QWidget::closeEvent(event);
 }
 

@@ -34,6 +34,8 @@ class StandinSessionWindow final : public QWidget {
 
     // Shows the window, or brings it forward.
     void present();
+    // Shows the window next to `other` without taking the keyboard from it.
+    void presentBeside(const QWidget& other);
 
     enum class Direction { up, down, left, right };
     void scroll(const platform::standin::StandinDevice& device, Direction direction);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "app/StandinSessionWindow.h"
 #include "app/VisibleWindows.h"
 #include "pipeline/ScrollTap.h"
+#include "platform/qt/DisplayCheck.h"
 #include "platform/qt/ProgramPlatform.h"
 #include "prefs/Prefs.h"
+#include "setup/SetupWindow.h"
 
 namespace {
 
@@ -40,6 +43,14 @@ int main(int argc, char** argv) {
     // Taken before Qt removes the arguments it understands: the delegate looks at all of them.
     const std::vector<std::string> arguments(argv, argv + argc);
 
+    // Qt aborts when it cannot open its platform; say plainly why instead.
+    if (const std::optional<std::string> why = platform::qt::whyNoDisplay(arguments)) {
+        std::fprintf(stderr,
+                     "Flipwright: no display to show its menu-bar item and windows on (%s).\n",
+                     why->c_str());
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(productName.data(), productName.size()));
     // The program lives in the menu bar; closing its last window does not end it.
@@ -58,7 +69,11 @@ int main(int argc, char** argv) {
             case platform::qt::Instances::Claim::primary:
                 break;
             case platform::qt::Instances::Claim::secondary:
-                return 0;  // the running copy of this bundle reopened instead
+                // The running copy of this bundle reopened instead. The session window is noted
+                // in the Mac-wide state, which that copy follows, so it opens there.
+                if (hasArgument(arguments, StandinSessionWindow::flag))
+                    services.session.setWindowOpen(true);
+                return 0;
             case platform::qt::Instances::Claim::unanswered:
                 std::fputs("Flipwright: a copy of this bundle is running but did not answer.\n",
                            stderr);
@@ -85,20 +100,45 @@ int main(int argc, char** argv) {
     Screenshots::Context shots;
     int exitCode = 0;
 
-    QTimer::singleShot(0, [&] {
-        delegate.applicationDidFinishLaunching();
+    platform::Subscription sessionNoted;
 
+    QTimer::singleShot(0, [&] {
+        // The menu-bar item belongs to the application's start: it is in the tray before the
+        // launch steps build a window.
         menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared());
         if (menuBarItem->show()) shots.menuBarItem = menuBarItem.get();
+
+        delegate.applicationDidFinishLaunching();
+
+        const auto openSession = [&](bool present) {
+            if (!session) {
+                session =
+                    std::make_unique<StandinSessionWindow>(services.session, ScrollTap::shared());
+                shots.session = session.get();
+                shots.standin = &services.session;
+            }
+            if (!present) return;
+            // Beside the setup window of the launch, which keeps the keyboard.
+            QWidget* beside = SetupWindow::window();
+            if (beside != nullptr && !beside->isVisible()) beside = nullptr;
+            if (beside != nullptr) {
+                session->presentBeside(*beside);
+            } else {
+                session->present();
+            }
+        };
 
         // A session window open in the copy before this one (a relaunch, say) comes back.
         const bool reopened = services.session.state().windowOpen;
         const auto [shotName, shotFile] = valuesOf(arguments, Screenshots::flag);
-        if (hasArgument(arguments, StandinSessionWindow::flag) || reopened || !shotName.empty()) {
-            session = std::make_unique<StandinSessionWindow>(services.session, ScrollTap::shared());
-            shots.session = session.get();
-            shots.standin = &services.session;
-            if (shotName.empty()) session->present();
+        if (hasArgument(arguments, StandinSessionWindow::flag) || reopened || !shotName.empty())
+            openSession(shotName.empty());
+        // A later start with the session flag hands over to this copy and notes the window.
+        if (shotName.empty()) {
+            sessionNoted = services.session.changed.subscribe([&, openSession] {
+                if (services.session.state().windowOpen && (!session || !session->isVisible()))
+                    openSession(true);
+            });
         }
         if (!shotName.empty()) {
             // Let the item reach the tray and the first paint happen.
@@ -123,6 +163,7 @@ int main(int argc, char** argv) {
     });
 
     const int status = app.exec();
+    sessionNoted.reset();
     session.reset();
     menuBarItem.reset();
     return status != 0 ? status : exitCode;

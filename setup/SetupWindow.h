@@ -15,8 +15,8 @@ void show(Step start);
 // What the view's buttons call to end setup: closes the window and drops it and its model.
 void close();
 
-// For tests: the window, its model and its view (null while the slots are empty), and a way to
-// start again without them.
+// The window (the program places its developer's window beside it), its model and its view (null
+// while the slots are empty), and for tests a way to start again without them.
 QWidget* window();
 SetupModel* model();
 SetupView* view();

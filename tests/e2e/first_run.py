@@ -1,0 +1,475 @@
+"""The first run as a new user meets it, through the real windows and with real processes.
+
+Usage: /usr/bin/python3 first_run.py BUNDLE
+
+The bundle is copied into a Downloads folder of a temporary home and started there with the
+stand-in session window. Each step has a time limit; a failed step says what it saw, and the
+walk goes on where the state allows, so one fault does not hide the rest.
+"""
+
+import os
+import shutil
+import signal
+import sys
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import (Desktop, StepFailed, StepTimeout, checked, describe,  # noqa: E402
+                     exe_of, find, find_all, name_of, parse_exec, pid_alive, press,
+                     read_desktop_entry, role_of, showing, wait_for)
+
+SETUP = "Welcome to Flipwright"
+SESSION = "Flipwright stand-in session"
+SETTINGS = "Flipwright"  # the settings window is titled with the product name
+
+# The stand-in devices: the session's label, the name the classifier gives it, and the direction
+# word and live-row detail with the defaults (trackpad natural, mouse standard) while macOS
+# scrolls naturally.
+DEVICES = [
+    ("Built-in trackpad", "Trackpad", "natural", "Scrolling natural, as macOS already does"),
+    ("USB mouse", "Contoso Wheel Mouse", "standard", "Scrolling standard, flipped by Flipwright"),
+    ("Continuous mouse (no registry entry)", "Magic Mouse", "standard",
+     "Scrolling standard, flipped by Flipwright"),
+    ("Line-based wheel (no sender)", "Mouse", "standard",
+     "Scrolling standard, flipped by Flipwright"),
+]
+
+
+class Walk:
+    def __init__(self):
+        self.passed, self.failed = 0, []
+
+    def step(self, name, limit, action):
+        """Runs `action` within `limit` seconds; true when it passed."""
+        def over(*_):
+            raise StepTimeout(f"took longer than {limit} s")
+        old = signal.signal(signal.SIGALRM, over)
+        signal.alarm(limit)
+        started = time.monotonic()
+        try:
+            action()
+            self.passed += 1
+            print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
+            return True
+        except (Exception, StepTimeout) as e:  # every failure is reported; the walk goes on
+            self.failed.append(name)
+            kind = "" if isinstance(e, (StepFailed, StepTimeout)) else type(e).__name__ + ": "
+            print(f"FAIL {name}: {kind}{e}", flush=True)
+            return False
+        finally:
+            signal.alarm(0)
+            signal.signal(signal.SIGALRM, old)
+
+
+class FirstRun:
+    def __init__(self, built_bundle):
+        # Wide enough for the setup window and the session window side by side.
+        self.desktop = Desktop(size="1920x1080")
+        d = self.desktop
+        self.downloads = os.path.join(d.home, "Downloads", "Flipwright.app")
+        self.copy = os.path.join(d.home, "Applications", "Flipwright.app")
+        self.trash = os.path.join(d.home, ".local", "share", "Trash")
+        shutil.copytree(built_bundle, self.downloads, symlinks=True)
+        self.program = None
+
+    # --- helpers ---------------------------------------------------------------------------
+
+    def app(self, program=None, timeout=10):
+        program = program or self.program
+        return wait_for(f"pid {program.pid} on the accessibility bus",
+                        lambda: self.desktop.application(program.pid), timeout)
+
+    def window(self, title, program=None, timeout=10):
+        """The accessible top-level window called `title`, once it shows."""
+        app = self.app(program)
+
+        def probe():
+            for i in range(app.childCount):
+                w = app.getChildAtIndex(i)
+                if name_of(w) == title and showing(w):
+                    return w
+            return None
+        try:
+            return wait_for(f"the window {title!r}", probe, timeout)
+        except StepFailed as e:
+            names = [name_of(app.getChildAtIndex(i)) for i in range(app.childCount)]
+            raise StepFailed(f"{e}; windows now: {names}")
+
+    def control(self, root, role, name, timeout=5):
+        try:
+            return wait_for(f"{role} {name!r}", lambda: find(root, role, name), timeout)
+        except StepFailed as e:
+            raise StepFailed(f"{e}\nin:\n{describe(root, 80)}")
+
+    def press(self, root, role, name):
+        press(self.control(root, role, name))
+
+    def wait_log(self, program, text, timeout=5):
+        return wait_for(f"{text!r} in the log of pid {program.pid}",
+                        lambda: text in program.log(), timeout)
+
+    def running_copies(self, executable):
+        return self.desktop.processes_of(executable)
+
+    def tray_icon(self, program=None):
+        """The X window of the tray item: the small one called by the product name (the
+        settings window has that title too)."""
+        d = self.desktop
+        for w in d.windows_of((program or self.program).pid):
+            if d.xdotool("getwindowname", w) != "Flipwright":
+                continue
+            shape = dict(line.split("=", 1)
+                         for line in d.xdotool("getwindowgeometry", "--shell", w).splitlines())
+            if int(shape.get("WIDTH", 999)) <= 64 and int(shape.get("HEIGHT", 999)) <= 64:
+                return w
+        return None
+
+    def window_id(self, program, title):
+        for w in self.desktop.windows_of(program.pid):
+            if self.desktop.xdotool("getwindowname", w) == title:
+                return w
+        return None
+
+    def open_menu(self):
+        """Clicks the tray item and returns the menu that opens."""
+        d = self.desktop
+        d.follow_popups()
+        icon = wait_for("the tray item's window", self.tray_icon, 10)
+        # A click right after a menu closed can be taken for the closing one: click again then.
+        for attempt in range(3):
+            d.xdotool("mousemove", "--window", icon, 11, 13, "click", 1)
+            try:
+                return wait_for("the menu under the tray item",
+                                lambda: d.shown_popup(self.program.pid), 2)
+            except StepFailed:
+                if attempt == 2:
+                    raise
+
+    def menu_status(self, menu):
+        items = [n for n in find_all(menu) if role_of(n).endswith("menu item") and name_of(n)]
+        names = [name_of(n) for n in items]
+        if len(names) < 3:
+            raise StepFailed(f"menu items: {names}")
+        return names[1]  # after "Open Flipwright…"
+
+    def close_menu(self):
+        d = self.desktop
+        d.key("Escape")
+        wait_for("the menu closes", lambda: d.shown_popup(self.program.pid) is None, 3)
+
+    def live_row(self, settings):
+        """The texts of the settings window's live row: title and detail, read as shown."""
+        labels = [name_of(n) for n in find_all(settings, role="label")]
+        try:
+            i = labels.index("Right now")
+        except ValueError:
+            raise StepFailed(f"no 'Right now' row in {labels}")
+        return labels[i + 1:i + 3]
+
+    # --- the walk --------------------------------------------------------------------------
+
+    def start(self):
+        d = self.desktop
+        self.program = d.start_program(self.downloads, "--standin-session")
+        setup = self.window(SETUP, timeout=15)
+        self.window(SESSION)
+        self.control(setup, "push button", "Move to Applications")
+        # The tray item is made before the launch steps build the setup window.
+        tray = wait_for("the tray item's window", self.tray_icon, 5)
+        setup_id = self.window_id(self.program, SETUP)
+        if not tray < setup_id:
+            raise StepFailed(f"tray item window {tray} made after the setup window {setup_id}")
+
+    def setup_has_keyboard(self):
+        # The session window opens beside the setup window, which keeps the keyboard.
+        d = self.desktop
+        time.sleep(0.5)  # let a late activation show itself
+        active = wait_for("an active window", d.active_window_name, 5)
+        if active != SETUP:
+            raise StepFailed(f"the active window is {active!r}")
+        setup_id, session_id = (self.window_id(self.program, t) for t in (SETUP, SESSION))
+        a, b = (d.xdotool("getwindowgeometry", "--shell", w) for w in (setup_id, session_id))
+        ga = dict(line.split("=") for line in a.splitlines())
+        gb = dict(line.split("=") for line in b.splitlines())
+        left_a, right_a = int(ga["X"]), int(ga["X"]) + int(ga["WIDTH"])
+        left_b, right_b = int(gb["X"]), int(gb["X"]) + int(gb["WIDTH"])
+        overlap = max(0, min(right_a, right_b) - max(left_a, left_b))
+        if overlap > int(ga["WIDTH"]) // 4:
+            raise StepFailed(f"the session window covers the setup window: {ga} {gb}")
+
+    def move(self):
+        d = self.desktop
+        old = self.program
+        # Return presses the default button of the key window.
+        d.key("Return")
+        wait_for("the copy in Applications",
+                 lambda: os.path.isfile(os.path.join(self.copy, "Contents/MacOS/Flipwright")), 10)
+        trashed = os.path.join(self.trash, "files", "Flipwright.app")
+        wait_for("the old bundle in the Trash", lambda: os.path.isdir(trashed), 10)
+        if os.path.exists(self.downloads):
+            raise StepFailed("the old bundle is still in Downloads")
+        info = read_desktop_entry(os.path.join(self.trash, "info", "Flipwright.app.trashinfo"),
+                                  "Trash Info")
+        path = urllib.parse.unquote(info.get("Path", ""))
+        if path != self.downloads:
+            raise StepFailed(f"the Trash entry records {info.get('Path')!r}, not {self.downloads}")
+        date = info.get("DeletionDate", "")
+        try:
+            time.strptime(date, "%Y-%m-%dT%H:%M:%S")
+        except ValueError:
+            raise StepFailed(f"DeletionDate={date!r} is not YYYY-MM-DDThh:mm:ss")
+        wait_for(f"the old copy (pid {old.pid}) ends", lambda: old.process.poll() is not None, 10)
+        if old.process.returncode != 0:
+            raise StepFailed(f"the old copy ended with {old.process.returncode}: {old.log()}")
+
+    def relaunched(self):
+        exe = os.path.join(self.copy, "Contents/MacOS/Flipwright")
+        try:
+            pids = wait_for("a new process running the copy",
+                            lambda: self.running_copies(exe), 8)
+        finally:
+            for pid in self.running_copies(exe):
+                self.desktop.adopt(pid, exe)
+        if len(pids) != 1:
+            raise StepFailed(f"copies running: {pids}")
+        if exe_of(pids[0]) != exe:
+            raise StepFailed(f"/proc/{pids[0]}/exe is {exe_of(pids[0])}")
+        self.program = self.desktop._programs[-1]
+
+    def start_copy_by_hand(self):
+        """When the relaunch did not bring the copy back, a user opens it from Applications;
+        the steps after this one still run."""
+        if not os.path.isfile(os.path.join(self.copy, "Contents/MacOS/Flipwright")):
+            return  # the steps after this one fail, each saying what it saw
+        self.program = self.desktop.start_program(self.copy)
+
+    def session_back(self):
+        self.window(SESSION, timeout=10)
+
+    def permission(self):
+        setup = self.window(SETUP, timeout=15)
+        self.press(setup, "push button", "Open System Settings")
+        session = self.window(SESSION)
+        notice = self.control(session, "label",
+                              "System Settings opened at Privacy & Security, Accessibility.")
+        wait_for("the System Settings notice shows", lambda: showing(notice), 5)
+        box = self.control(session, "check box",
+                           "Flipwright may control this computer (Accessibility)")
+        press(box)
+        granted = time.monotonic()
+        wait_for("the login card", lambda: find(setup, "push button", "Open at login"), 3)
+        took = time.monotonic() - granted
+        print(f"  the card advanced {took:.2f} s after access was granted", flush=True)
+
+    def login(self):
+        setup = self.window(SETUP)
+        self.press(setup, "push button", "Open at login")
+        entry = os.path.join(self.desktop.home, ".config", "autostart")
+        files = wait_for("an autostart entry",
+                         lambda: [f for f in os.listdir(entry) if f.endswith(".desktop")]
+                         if os.path.isdir(entry) else None, 5)
+        values = read_desktop_entry(os.path.join(entry, files[0]))
+        argv = parse_exec(values.get("Exec", ""))
+        want = os.path.join(self.copy, "Contents/MacOS/Flipwright")
+        if not argv or argv[0] != want:
+            raise StepFailed(f"Exec={values.get('Exec')!r} runs {argv}, not {want}")
+        if values.get("Type") != "Application":
+            raise StepFailed(f"Type={values.get('Type')!r}")
+        wait_for("the done card", lambda: find(setup, "push button", "Open settings"), 3)
+
+    def open_settings(self):
+        setup = self.window(SETUP)
+        self.press(setup, "push button", "Open settings")
+        self.window(SETTINGS)
+        wait_for("the setup window closes", lambda: not any(
+            name_of(w) == SETUP and showing(w) for w in find_all(self.app(), name=SETUP)), 5)
+
+    def scroll_each_device(self):
+        d = self.desktop
+        session = self.window(SESSION)
+        settings = self.window(SETTINGS)
+        combo = self.control(session, "combo box", DEVICES[0][0])
+        for index, (label, name, word, detail) in enumerate(DEVICES):
+            # Chosen as a person would: a click opens the list, the keyboard picks from it.
+            d.click(combo)
+            time.sleep(0.3)
+            d.key("Home", *["Down"] * index, "Return")
+            wait_for(f"{label!r} chosen", lambda: name_of(combo) == label, 3)
+            self.press(session, "push button", "Scroll down")
+            wait_for(f"the live row after {label}",
+                     lambda: self.live_row(settings) == [name, detail], 3)
+            menu = self.open_menu()
+            status = self.menu_status(menu)
+            self.close_menu()
+            if status != f"{name}: {word}":
+                raise StepFailed(f"{label}: the menu says {status!r}, not {name}: {word}")
+
+    def pause(self):
+        settings = self.window(SETTINGS)
+        menu = self.open_menu()
+        item = self.control(menu, "menu item", "Flipwright on")
+        if not checked(item):
+            raise StepFailed("'Flipwright on' is not checked to begin with")
+        press(item)
+        if d_menu_open(self):
+            self.close_menu()  # an accessible press leaves the menu open
+        wait_for("the live row says paused", lambda: self.live_row(settings)[1:] ==
+                 ["Flipwright is paused, so this follows the macOS setting."], 3)
+        menu = self.open_menu()
+        item = self.control(menu, "menu item", "Flipwright on")
+        status = self.menu_status(menu)
+        self.close_menu()
+        if checked(item):
+            raise StepFailed("'Flipwright on' still checked")
+        if not status.endswith(": standard"):
+            raise StepFailed(f"the status line while paused: {status!r}")
+
+    def quit_and_restart(self):
+        old = self.program
+        menu = self.open_menu()
+        self.press(menu, "menu item", "Quit Flipwright")
+        if old.wait(10) != 0:
+            raise StepFailed(f"quit ended with {old.process.returncode}")
+        self.program = self.desktop.start_program(self.copy)
+        menu = self.open_menu()
+        item = self.control(menu, "menu item", "Flipwright on")
+        paused = not checked(item)
+        self.close_menu()
+        if not paused:
+            raise StepFailed("'Flipwright on' came back checked: the preference was lost")
+        if self.window_id(self.program, SETUP):
+            raise StepFailed("the setup window opened again")
+
+    def second_start(self):
+        first = self.program
+        second = self.desktop.start_program(self.copy)
+        if second.wait(10) != 0:
+            raise StepFailed(f"the second start ended with {second.process.returncode}: "
+                             f"{second.log()}")
+        self.window(SETTINGS, program=first)
+        if not pid_alive(first.pid):
+            raise StepFailed("the first copy ended")
+
+    def session_by_second_start(self):
+        # After a person closes the session window, a start with the flag brings it back in the
+        # running copy.
+        d = self.desktop
+        self.window(SESSION)
+        d.xdotool("windowactivate", "--sync", self.window_id(self.program, SESSION))
+        d.key("alt+F4")
+        wait_for("the session window closes", lambda: not self.window_id(self.program, SESSION), 5)
+        second = self.desktop.start_program(self.copy, "--standin-session")
+        if second.wait(10) != 0:
+            raise StepFailed(f"the second start ended with {second.process.returncode}")
+        self.window(SESSION)
+
+    def takeover(self):
+        first = self.program
+        elsewhere = os.path.join(self.desktop.home, "Elsewhere", "Flipwright.app")
+        shutil.copytree(self.copy, elsewhere, symlinks=True)
+        other = self.desktop.start_program(elsewhere)
+        if first.wait(10) != 0:
+            raise StepFailed(f"the first copy ended with {first.process.returncode}")
+        if not pid_alive(other.pid):
+            raise StepFailed(f"the copy elsewhere ended: {other.log()}")
+        self.program = other
+        # The session window was open, so it comes back in the copy that took over.
+        self.window(SESSION)
+
+    def grace_relaunch(self):
+        """Access granted but the tap cannot be made: after more than 3 s the program relaunches
+        itself. The stand-in session's "Tap creation fails" makes every tap creation fail."""
+        # Back to the copy in Applications, which has been set up.
+        menu = self.open_menu()
+        self.press(menu, "menu item", "Quit Flipwright")
+        self.program.wait(10)
+        self.program = self.desktop.start_program(self.copy)
+        session = self.window(SESSION)
+        fails = self.control(session, "check box", "Tap creation fails")
+        self.desktop.click(fails)
+        wait_for("'Tap creation fails' on", lambda: checked(fails), 3)
+        access = self.control(session, "check box",
+                              "Flipwright may control this computer (Accessibility)")
+        press(access)  # withdraw access, then start afresh without a tap
+        wait_for("access withdrawn", lambda: not checked(access), 3)
+        menu = self.open_menu()
+        self.press(menu, "menu item", "Quit Flipwright")
+        self.program.wait(10)
+        self.program = self.desktop.start_program(self.copy)
+        setup = self.window(SETUP, timeout=15)
+        self.control(setup, "push button", "Open System Settings")
+        session = self.window(SESSION)
+        access = self.control(session, "check box",
+                              "Flipwright may control this computer (Accessibility)")
+        old = self.program
+        press(access)
+        granted = time.monotonic()
+        if old.wait(8) != 0:
+            raise StepFailed(f"the relaunch ended the copy with {old.process.returncode}")
+        took = time.monotonic() - granted
+        if took <= 3.0:
+            raise StepFailed(f"relaunched {took:.2f} s after access was granted, within the "
+                             "grace period")
+        print(f"  the copy ended {took:.2f} s after access was granted", flush=True)
+        exe = old.executable
+        pids = wait_for("the relaunched copy",
+                        lambda: [p for p in self.running_copies(exe) if p != old.pid], 6)
+        for pid in pids:
+            self.program = self.desktop.adopt(pid, exe)
+        # The session window was open, so it comes back in the relaunched copy.
+        self.window(SESSION, timeout=10)
+
+
+def d_menu_open(run):
+    time.sleep(0.2)
+    return run.desktop.shown_popup(run.program.pid) is not None
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    if os.path.exists("/Applications"):
+        # The move would put the bundle there, outside the temporary home.
+        print("FAIL this machine has /Applications; the walk only moves into a temporary home")
+        return 1
+    walk = Walk()
+    run = FirstRun(os.path.abspath(sys.argv[1]))
+    try:
+        walk.step("start from Downloads: setup, session window, tray item first", 30, run.start)
+        walk.step("the setup window has the keyboard, the session window beside it", 15,
+                  run.setup_has_keyboard)
+        walk.step("Return on the move card: copy, Trash entry, old copy ends", 30, run.move)
+        if not walk.step("the relaunch brings a new process from the copy", 20, run.relaunched):
+            run.start_copy_by_hand()  # not a step of its own: the walk goes on from here
+        walk.step("the stand-in session window comes back in the copy that starts next", 20,
+                  run.session_back)
+        walk.step("permission card: grant access in the stand-in session, card advances", 30,
+                  run.permission)
+        walk.step("login card: Open at login writes the autostart entry", 20, run.login)
+        walk.step("done card: Open settings", 20, run.open_settings)
+        walk.step("each stand-in device: live row and menu status agree", 90,
+                  run.scroll_each_device)
+        walk.step("'Flipwright on' off pauses, and the live row says so", 30, run.pause)
+        walk.step("quit and start again: preferences kept", 30, run.quit_and_restart)
+        walk.step("a second start opens settings in the first and exits 0", 20,
+                  run.second_start)
+        walk.step("a second start with the flag brings the closed session window back", 30,
+                  run.session_by_second_start)
+        walk.step("a copy at another path takes over", 30, run.takeover)
+        walk.step("access granted without a tap: relaunch after the grace period", 40,
+                  run.grace_relaunch)
+    finally:
+        logs = {p.pid: p.log() for p in run.desktop._programs if p.log_path}
+        run.desktop.close()
+    if walk.failed:
+        for pid, log in logs.items():
+            if log.strip():
+                print(f"--- log of pid {pid}:\n{log.strip()[-2000:]}")
+    print(f"{walk.passed} passed, {len(walk.failed)} failed")
+    return 1 if walk.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
