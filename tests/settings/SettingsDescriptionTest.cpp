@@ -137,12 +137,12 @@ TEST(SettingsDescription, LiveRowFollowsTheTapThePreferencesAndTheDevice) {
 
 TEST(SettingsDescription, ConflictTitleJoinsTheNamedApplications) {
     using App = platform::RunningApp;
-    const App named{1, "com.caldis.Mos", "Mos"};
-    const App other{2, "com.lujjjh.LinearMouse", "LinearMouse"};
+    const App named{1, "com.caldis.Mos", "Other Scroller"};
+    const App other{2, "com.lujjjh.LinearMouse", "Wheel Helper"};
     const App unnamed{3, "com.theron.UnnaturalScrollWheels", std::nullopt};
-    EXPECT_EQ(conflictTitle({named}), "Mos is also running");
-    EXPECT_EQ(conflictTitle({named, other}), "Mos, LinearMouse is also running");
-    EXPECT_EQ(conflictTitle({other, unnamed, named}), "LinearMouse, Mos is also running");
+    EXPECT_EQ(conflictTitle({named}), "Other Scroller is also running");
+    EXPECT_EQ(conflictTitle({named, other}), "Other Scroller, Wheel Helper is also running");
+    EXPECT_EQ(conflictTitle({other, unnamed, named}), "Wheel Helper, Other Scroller is also running");
     EXPECT_EQ(conflictTitle({unnamed}), " is also running");
 
     // An unnamed application still shows the section.
@@ -161,7 +161,7 @@ TEST(SettingsDescription, ConflictTitleJoinsTheNamedApplications) {
 
 TEST(SettingsDescription, WarningsShowForMissingTrustAndRunningConflicts) {
     using Names = std::vector<std::string>;
-    const platform::RunningApp app{1, "com.caldis.Mos", "Mos"};
+    const platform::RunningApp app{1, "com.caldis.Mos", "Other Scroller"};
     struct Case {
         bool trusted;
         bool conflicts;

@@ -203,7 +203,7 @@ TEST_F(SettingsViewTest, OneWarningFitsAndASecondScrollsWithoutMovingRowsSideway
     EXPECT_LE(inView(version).bottom(), view->height());
     const int x = inView(toggle).x();
 
-    p.workspace.launch("com.caldis.Mos", "Mos");
+    p.workspace.launch("com.caldis.Mos", "Other Scroller");
     turn();
     ui::settleLayout();
     ASSERT_TRUE(shown("conflict"));
@@ -214,10 +214,10 @@ TEST_F(SettingsViewTest, OneWarningFitsAndASecondScrollsWithoutMovingRowsSideway
 
 TEST_F(SettingsViewTest, ButtonsQuitConflictsAndOpenSetup) {
     runningTap();
-    const platform::RunningApp app = p.workspace.launch("com.caldis.Mos", "Mos");
+    const platform::RunningApp app = p.workspace.launch("com.caldis.Mos", "Other Scroller");
     open();
     EXPECT_TRUE(shown("conflict"));
-    EXPECT_EQ(text("conflictTitle"), "Mos is also running");
+    EXPECT_EQ(text("conflictTitle"), "Other Scroller is also running");
     find<QPushButton>("quitIt")->click();
     EXPECT_EQ(p.workspace.terminateRequests, std::vector<std::int64_t>{app.pid});
     turn();

@@ -170,7 +170,7 @@ TEST_F(Session, TheWorkspaceListsThisCopyAndTheUtilitiesAndQuitsThem) {
     const auto a = workspace.onDidLaunch([&] { ++launched; });
     const auto b = workspace.onDidTerminate([&] { ++terminated; });
 
-    const platform::RunningApp mos = session.launchUtility("com.caldis.Mos");
+    const platform::RunningApp utility = session.launchUtility("com.caldis.Mos");
     EXPECT_EQ(launched, 1);
     const std::vector<platform::RunningApp> apps = workspace.runningApplications();
     ASSERT_EQ(apps.size(), 2u);
@@ -179,7 +179,7 @@ TEST_F(Session, TheWorkspaceListsThisCopyAndTheUtilitiesAndQuitsThem) {
     EXPECT_EQ(apps[0].bundlePath, bundle.path);
     EXPECT_EQ(apps[1].bundleIdentifier, "com.caldis.Mos");
 
-    EXPECT_TRUE(workspace.terminate(mos));
+    EXPECT_TRUE(workspace.terminate(utility));
     EXPECT_EQ(terminated, 1);
     EXPECT_EQ(workspace.runningApplicationsWithBundleIdentifier("com.caldis.Mos").size(), 0u);
 
