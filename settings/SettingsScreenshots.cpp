@@ -89,12 +89,13 @@ const State states[] = {
      }},
     {"hostile-rtl-emoji",
      [](StandinPlatform& p) {
-         hostile(p,
-                 "\U0001F5B1\uFE0F Maus \U0001F42D mit R\u00e4dchen \U0001F3A1\U0001F3A1"
-                 "\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1",
-                 {"\u0623\u062f\u0627\u0629 \u062a\u0645\u0631\u064a\u0631 \u0623\u062e\u0631\u0649",
-                  "\u05db\u05dc\u05d9 \u05d2\u05dc\u05d9\u05dc\u05d4 \u05e0\u05d5\u05e1\u05e3",
-                  "\U0001F504 Scroller"});
+         hostile(
+             p,
+             "\U0001F5B1\uFE0F Maus \U0001F42D mit R\u00e4dchen \U0001F3A1\U0001F3A1"
+             "\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1",
+             {"\u0623\u062f\u0627\u0629 \u062a\u0645\u0631\u064a\u0631 \u0623\u062e\u0631\u0649",
+              "\u05db\u05dc\u05d9 \u05d2\u05dc\u05d9\u05dc\u05d4 \u05e0\u05d5\u05e1\u05e3",
+              "\U0001F504 Scroller"});
      }},
     {"permission-missing",
      [](StandinPlatform& p) {

@@ -27,7 +27,8 @@ struct Hostile {
 const Hostile cases[] = {
     {"long Latin texts",
      "Contoso Ergonomic Wireless Precision Mouse with Extra Buttons",
-     {"Example Scroll Utility Professional", "Another Wheel Utility Deluxe", "Third Helper Preview"},
+     {"Example Scroll Utility Professional", "Another Wheel Utility Deluxe",
+      "Third Helper Preview"},
      "/Users/tester/Downloads/Flipwright-2024-11-03-build-7f3a9c1e2b4d6f8a0c2e4a6b8d0f2a4c6e8"
      "a0b2c4d6e8f0a2b4c6d8e0f2a4b6c8d0.app"},
     {"right-to-left",
