@@ -142,7 +142,8 @@ TEST(SettingsDescription, ConflictTitleJoinsTheNamedApplications) {
     const App unnamed{3, "com.theron.UnnaturalScrollWheels", std::nullopt};
     EXPECT_EQ(conflictTitle({named}), "Other Scroller is also running");
     EXPECT_EQ(conflictTitle({named, other}), "Other Scroller, Wheel Helper is also running");
-    EXPECT_EQ(conflictTitle({other, unnamed, named}), "Wheel Helper, Other Scroller is also running");
+    EXPECT_EQ(conflictTitle({other, unnamed, named}),
+              "Wheel Helper, Other Scroller is also running");
     EXPECT_EQ(conflictTitle({unnamed}), " is also running");
 
     // An unnamed application still shows the section.

@@ -1,6 +1,6 @@
 // A settings file with a legal include of each kind and one sideways into setup/.
-#include "settings/SettingsDescription.h"
+#include <QWidget>
 #include "pipeline/ScrollTap.h"
 #include "platform/ui/Widgets.h"
-#include <QWidget>
+#include "settings/SettingsDescription.h"
 #include "setup/SetupWindow.h"
