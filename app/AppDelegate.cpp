@@ -1,6 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "pipeline/ScrollTap.h"
 #include "platform/Platform.h"
@@ -9,31 +12,25 @@
 #include "setup/SetupModel.h"
 #include "setup/SetupWindow.h"
 
-AppDelegate::Calls AppDelegate::Calls::live() {
-    return Calls{
-        [] { Setup::takeOverFromOtherCopies(); },
-        [] { ScrollTap::shared(); },
-        [] { return Setup::needs(); },
-        [](Step step) { SetupWindow::show(step); },
-        [] { SettingsWindow::show(); },
-        [] { return platform::current().application->arguments(); },
-    };
+AppDelegate::AppDelegate() {
+    SettingsWindow::setFixPermission([] { SetupWindow::show(Step::permission); });
+    SetupWindow::setShowSettings([] { SettingsWindow::show(); });
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
-    calls_.takeOverFromOtherCopies();
-    calls_.startPipeline();
-    if (const std::optional<Step> step = calls_.needs()) {
-        calls_.showSetupWindow(*step);
+    Setup::takeOverFromOtherCopies();
+    ScrollTap::shared();  // starts the pipeline
+    if (const std::optional<Step> step = Setup::needs()) {
+        SetupWindow::show(*step);
         return;
     }
-    const std::vector<std::string> arguments = calls_.arguments();
+    const std::vector<std::string> arguments = platform::current().application->arguments();
     if (std::find(arguments.begin(), arguments.end(), settingsArgument) != arguments.end()) {
-        calls_.showSettingsWindow();
+        SettingsWindow::show();
     }
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool) {
-    calls_.showSettingsWindow();
+    SettingsWindow::show();
     return false;
 }

@@ -9,8 +9,8 @@
 
 #include "app/AppDelegate.h"
 #include "app/MenuBarItem.h"
-#include "platform/Product.h"
 #include "pipeline/ScrollTap.h"
+#include "platform/Product.h"
 #include "platform/macos/MacPlatform.h"
 #include "platform/qt/QtServices.h"
 #include "prefs/Prefs.h"

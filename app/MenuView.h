@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Product.h"
 #include "pipeline/Classifier.h"
+#include "platform/Product.h"
 
 class Prefs;
 class ScrollTap;

@@ -1,5 +1,6 @@
 // Drives arbitrary event field values, registry records and finger counts through the tap
-// callback and checks that each event comes back with only its deltas negated.
+// callback and checks that each event comes back with only its deltas negated, and those exactly
+// as the decision asks.
 
 #include <cstdint>
 #include <cstdlib>
@@ -109,7 +110,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ScrollTap::tapCallback(nullptr, type, &event, &tap) != &event) std::abort();
         const testsupport::Change change = testsupport::compare(before, event);
         if (!change.onlyNegatedDeltas) std::abort();
-        if (type != platform::EventType::scrollWheel && change.changedFields != 0) std::abort();
+        if (type != platform::EventType::scrollWheel) {
+            if (change.changedFields != 0) std::abort();
+            continue;
+        }
+        // Exactly the axes that the classified kind, the choices and the system setting call for.
+        const bool wanted = tap.classifier().last().source == Source::trackpad
+                                ? prefs.trackpadNatural()
+                                : prefs.mouseNatural();
+        const bool flip = prefs.enabled() && wanted != tap.systemNatural();
+        if (!testsupport::flippedExactly(before, event, flip, flip && prefs.horizontal()))
+            std::abort();
     }
     ScrollTap::resetSharedForTesting();
     Prefs::resetSharedForTesting();

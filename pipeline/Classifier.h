@@ -74,13 +74,17 @@ inline const Classifier::Device* Classifier::decide(const platform::Event& event
     // Coasting keeps the classification of the gesture that started it, yet the sender is still
     // looked up, so that the cache fills.
     const bool coasting = event.integerField(Field::momentumPhase) != 0;
-    if (const std::uint64_t id = senders_.senderID(event); id != 0) {
-        const Device* known = recentDevice_;
-        if (id != recentID_) {
-            if constexpr (cachedOnly) return nullptr;
-            known = device(id);
+    if (const std::uint64_t id = senders_.senderID(event); id != 0) [[likely]] {
+        // The recent sender always has its device, so a match needs no further test.
+        if (id == recentID_) [[likely]] {
+            if (!coasting) [[likely]]
+                last_ = recentDevice_;
+            // Never null: told to the compiler, so that the tap's test for a miss goes away.
+            if (last_ == nullptr) __builtin_unreachable();
+            return last_;
         }
-        if (known != nullptr) {
+        if constexpr (cachedOnly) return nullptr;
+        if (const Device* known = device(id); known != nullptr) {
             if (!coasting) last_ = known;
             return last_;
         }

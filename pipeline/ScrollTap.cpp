@@ -16,14 +16,22 @@ std::shared_ptr<ScrollTap>& sharedSlot() {
     return slot;
 }
 
+// Two adjacent fields as one value: both axes' deltas then go through one set of operations.
+using BitsPair = std::uint64_t __attribute__((vector_size(16)));
+using RealPair = double __attribute__((vector_size(16)));
+
 // The most negative 64-bit value has no negation; it becomes the most positive one, which keeps
-// the reversed direction at the largest magnitude there is. Without a branch, and in operations
-// that also work on a pair of lanes at once.
-constexpr std::int64_t negated(std::int64_t value) {
-    const auto bits = static_cast<std::uint64_t>(value);
-    const std::uint64_t negative = 0 - bits;
+// the reversed direction at the largest magnitude there is. Without a branch, so that the same
+// steps serve one field or a pair.
+template <class Bits>
+[[gnu::always_inline]] constexpr Bits negatedBits(Bits bits) {
+    const Bits negative = 0 - bits;
     // Only that value and its wrapped negation both have the sign bit set.
-    return static_cast<std::int64_t>(negative - ((negative & bits) >> 63));
+    return negative - ((bits & negative) >> 63);
+}
+
+constexpr std::int64_t negated(std::int64_t value) {
+    return static_cast<std::int64_t>(negatedBits(static_cast<std::uint64_t>(value)));
 }
 static_assert(negated(std::numeric_limits<std::int64_t>::min()) ==
               std::numeric_limits<std::int64_t>::max());
@@ -41,30 +49,45 @@ static_assert(Field::deltaAxis2 == Field::deltaAxis1 + 1 &&
               Field::fixedPtDeltaAxis2 == Field::fixedPtDeltaAxis1 + 1 &&
               Field::pointDeltaAxis2 == Field::pointDeltaAxis1 + 1);
 
-// Negates the triples of the first `axes` axes, vertical first. Every field is read before any is
-// written; on the plain event the two axes' adjacent fields then go as pairs.
-template <int axes>
-[[gnu::always_inline]] inline void flipAxes(Event& event) {
-    std::int64_t delta[axes], point[axes];
-    double fixed[axes];
-    for (int a = 0; a < axes; ++a) {
-        delta[a] = event.integerField(Field::deltaAxis1 + a);
-        fixed[a] = event.doubleField(Field::fixedPtDeltaAxis1 + a);
-        point[a] = event.integerField(Field::pointDeltaAxis1 + a);
-    }
-    for (int a = 0; a < axes; ++a) {
-        event.setIntegerField(Field::deltaAxis1 + a, negated(delta[a]));
-        event.setDoubleField(Field::fixedPtDeltaAxis1 + a, -fixed[a]);
-        event.setIntegerField(Field::pointDeltaAxis1 + a, negated(point[a]));
+// Each flip reads every field it changes before it writes any, triple by triple, vertical first.
+[[gnu::always_inline]] inline void flipVertical(Event& event) {
+    const std::int64_t delta = event.integerField(Field::deltaAxis1);
+    const double fixed = event.doubleField(Field::fixedPtDeltaAxis1);
+    const std::int64_t point = event.integerField(Field::pointDeltaAxis1);
+    event.setIntegerField(Field::deltaAxis1, negated(delta));
+    event.setDoubleField(Field::fixedPtDeltaAxis1, -fixed);
+    event.setIntegerField(Field::pointDeltaAxis1, negated(point));
+}
+
+// Lane 0 holds the vertical field, lane 1 the horizontal one; on the plain event each pair is
+// adjacent in memory, so it loads, negates and stores at once.
+[[gnu::always_inline]] inline void flipBothAxes(Event& event) {
+    const auto bits = [&](int field) {
+        return static_cast<std::uint64_t>(event.integerField(field));
+    };
+    const std::uint64_t delta1 = bits(Field::deltaAxis1);
+    const double fixed1 = event.doubleField(Field::fixedPtDeltaAxis1);
+    const std::uint64_t point1 = bits(Field::pointDeltaAxis1);
+    const std::uint64_t delta2 = bits(Field::deltaAxis2);
+    const double fixed2 = event.doubleField(Field::fixedPtDeltaAxis2);
+    const std::uint64_t point2 = bits(Field::pointDeltaAxis2);
+    const BitsPair delta = negatedBits(BitsPair{delta1, delta2});
+    const RealPair fixed = -RealPair{fixed1, fixed2};
+    const BitsPair point = negatedBits(BitsPair{point1, point2});
+    for (int axis = 0; axis < 2; ++axis) {
+        event.setIntegerField(Field::deltaAxis1 + axis, static_cast<std::int64_t>(delta[axis]));
+        event.setDoubleField(Field::fixedPtDeltaAxis1 + axis, fixed[axis]);
+        event.setIntegerField(Field::pointDeltaAxis1 + axis,
+                              static_cast<std::int64_t>(point[axis]));
     }
 }
 
 // `invert`, inlined into the scroll path.
 [[gnu::always_inline]] inline void flipDeltas(Event& event, bool horizontal) {
     if (horizontal) {
-        flipAxes<2>(event);
+        flipBothAxes(event);
     } else {
-        flipAxes<1>(event);
+        flipVertical(event);
     }
 }
 
@@ -102,8 +125,7 @@ void ScrollTap::observe() {
     const std::weak_ptr<ScrollTap> weak = weak_from_this();
     observers_.push_back(services_.distributedCenter->addObserver(
         platform::GlobalPreferences::naturalScrollingChanged, [weak] {
-            if (auto self = weak.lock())
-                self->publish(self->systemNatural_, self->readSystemNatural());
+            if (auto self = weak.lock()) self->followSystemSetting();
         }));
     const auto refresh = [weak] {
         if (auto self = weak.lock()) self->refreshConflicts();
@@ -151,17 +173,20 @@ Event* ScrollTap::tapCallback(platform::TapProxy, std::uint32_t type, Event* eve
 
 inline Event* ScrollTap::finishScroll(const Classifier::Device& device, Event& event) {
     // The choices are read on every event, so a change applies to the next one.
-    const unsigned prefs = prefs_.bits();
-    const unsigned natural = unsigned{Prefs::trackpadNaturalBit}
-                             << static_cast<unsigned>(device.source);
-    const unsigned system = systemNatural_ ? natural : 0;
-    const bool flipped = (prefs & Prefs::enabledBit) != 0 && (prefs & natural) != system;
-    if (flipped) flipDeltas(event, (prefs & Prefs::horizontalBit) != 0);
-    // The same device object as last time has the published name, so only a change of object or
-    // of the flip result needs a closer look.
-    if (publishedFrom_ != &device || lastInverted_ != flipped) [[unlikely]] {
-        return publishIfChanged(device, flipped, &event);
+    const std::uint8_t prefs = prefs_.bits();
+    if (&device != decidedFor_ || prefs != decidedPrefs_) [[unlikely]] {
+        return decide(device, prefs, event);
     }
+    if (decidedFlip_) {
+        if ((prefs & Prefs::horizontalBit) == 0) [[unlikely]]
+            return flipVerticalOnly(event);
+        flipBothAxes(event);
+    }
+    return &event;
+}
+
+Event* ScrollTap::flipVerticalOnly(Event& event) {
+    flipVertical(event);
     return &event;
 }
 
@@ -190,14 +215,28 @@ Event* ScrollTap::handleOther(std::uint32_t type, Event* event) {
     return event;
 }
 
-Event* ScrollTap::publishIfChanged(const Classifier::Device& device, bool flipped, Event* event) {
+Event* ScrollTap::decide(const Classifier::Device& device, std::uint8_t prefs, Event& event) {
+    const unsigned natural = unsigned{Prefs::trackpadNaturalBit}
+                             << static_cast<unsigned>(device.source);
+    const bool wanted = (prefs & natural) != 0;
+    const bool flipped = (prefs & Prefs::enabledBit) != 0 && wanted != systemNatural_;
+    if (flipped) flipDeltas(event, (prefs & Prefs::horizontalBit) != 0);
+    // Kept before publishing, so that a change of the system setting seen by an observer still
+    // clears it.
+    decidedFor_ = &device;
+    decidedPrefs_ = prefs;
+    decidedFlip_ = flipped;
     // Names are compared, not sources: two devices of one name count as the same.
     if (!lastDevice_ || lastDevice_->name != device.name || lastInverted_ != flipped) {
         publish(lastDevice_, device);
         publish(lastInverted_, flipped);
     }
-    publishedFrom_ = &device;
-    return event;
+    return &event;
+}
+
+void ScrollTap::followSystemSetting() {
+    publish(systemNatural_, readSystemNatural());
+    decidedFor_ = nullptr;
 }
 
 void ScrollTap::invert(Event& event, bool horizontal) {

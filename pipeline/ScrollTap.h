@@ -60,17 +60,21 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
   private:
     explicit ScrollTap(const platform::Platform& services);
     void observe();
-    // The rest of a scroll event once its device is known: the decision, the flip and the check
-    // for something to publish.
+    // The rest of a scroll event once its device is known: the flip, when the device and the
+    // choices are those of the last decision, else `decide`.
     platform::Event* finishScroll(const Classifier::Device& device, platform::Event& event);
     // Each returns `event`, so that the scroll path reaches them by a jump rather than a call and
     // keeps no registers of its own.
     [[gnu::noinline, gnu::cold]] platform::Event* scrollWithLookUps(platform::Event& event);
+    // Apart from the pair flip, so that the compiler does not share the vertical fields' loads
+    // between the two and split the pairs up again.
+    [[gnu::noinline]] static platform::Event* flipVerticalOnly(platform::Event& event);
     [[gnu::noinline]] platform::Event* handleOther(std::uint32_t type, platform::Event* event);
-    // Runs only when the device object or the flip result differs from the last event's.
-    [[gnu::noinline, gnu::cold]] platform::Event* publishIfChanged(const Classifier::Device& device,
-                                                                   bool flipped,
-                                                                   platform::Event* event);
+    // Decides the flip afresh, applies it, keeps the decision and publishes what changed.
+    [[gnu::noinline, gnu::cold]] platform::Event* decide(const Classifier::Device& device,
+                                                         std::uint8_t prefs,
+                                                         platform::Event& event);
+    void followSystemSetting();
 
     const platform::Platform services_;
     // Both shared objects live for the process, so the one read on every event is kept at hand.
@@ -82,8 +86,12 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
     std::vector<platform::RunningApp> conflicts_;
     Classifier classifier_;
     platform::TapPort* tap_ = nullptr;
-    // The classifier's device of the latest event, whose name `lastDevice_` holds: when the same
-    // device scrolls again, no names need comparing.
-    const Classifier::Device* publishedFrom_ = nullptr;
+    // The last decision: its device object, the choices it was made with, and whether it
+    // flipped. It stands for every later event with both the same, as the flip depends on
+    // nothing else but the system setting, whose change clears it; and as `lastDevice_` and
+    // `lastInverted_` were brought up to date with it, such an event has nothing to publish.
+    const Classifier::Device* decidedFor_ = nullptr;
+    std::uint8_t decidedPrefs_ = 0;
+    bool decidedFlip_ = false;
     std::vector<platform::Subscription> observers_;
 };

@@ -11,9 +11,11 @@ common=(-fsyntax-only -std=c++20 -Wall -Wextra -Werror -I. -DFLIPWRIGHT_OWN_DECL
 [[ $(uname -s) == Darwin ]] || common+=(-D__APPLE__=1 -D__MACH__=1)
 objc=(-x objective-c++ -fobjc-arc -fblocks -fobjc-runtime=macosx-14.0)
 
-# The macOS services, and the contract tests as a Mac build compiles them.
+# The macOS services, the pipeline over the system's event, and the contract tests as a Mac build
+# compiles them.
 mapfile -t sources < <(
     find platform/macos -name '*.cpp' -o -name '*.mm' | sort
+    ls pipeline/*.cpp
     ls tests/contract/ServiceContracts.cpp tests/contract/MacFixtures.cpp \
         tests/contract/EventTapContract.cpp
 )

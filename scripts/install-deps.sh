@@ -12,6 +12,9 @@ packages=(
     libglib2.0-bin
     # the end-to-end walk: a window manager, keys and clicks, and the accessibility bus
     openbox xdotool dbus dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0
+    # the guided tour's pictures and the start-up benchmark: the X server's windows, and the idle
+    # program's system calls
+    python3-xlib strace
 )
 
 missing=()

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "platform/Product.h"
 #include "pipeline/ScrollTap.h"
 #include "pipeline/Source.h"
+#include "platform/Product.h"
 #include "prefs/Prefs.h"
 
 namespace {

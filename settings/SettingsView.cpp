@@ -11,7 +11,6 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Symbols.h"
 #include "prefs/Prefs.h"
-#include "setup/SetupWindow.h"
 
 namespace {
 
@@ -52,8 +51,10 @@ void vstack(QHBoxLayout* row, int spacing, std::initializer_list<QWidget*> lines
 
 }  // namespace
 
-SettingsView::SettingsView(QWidget* parent)
-    : QWidget(parent), self_(std::make_shared<SettingsView*>(this)) {
+SettingsView::SettingsView(std::function<void()> fixPermission, QWidget* parent)
+    : QWidget(parent),
+      fixPermission_(std::move(fixPermission)),
+      self_(std::make_shared<SettingsView*>(this)) {
     setFixedSize(fixedWidth, fixedHeight);
     const platform::Platform& services = platform::current();
     trusted_ = services.accessibility->isProcessTrusted();
@@ -79,7 +80,7 @@ SettingsView::~SettingsView() {
 void SettingsView::perform(SettingsAction action) {
     switch (action) {
         case SettingsAction::fixPermission:
-            SetupWindow::show(Step::permission);
+            if (fixPermission_) fixPermission_();
             break;
         case SettingsAction::quitConflicts:
             ScrollTap::shared().quitConflicts();
@@ -144,7 +145,7 @@ void SettingsView::build() {
         button->setObjectName(buttonName);
         button->setDefaultAction(w.button.isDefault);
         const SettingsAction action = w.button.action;
-        connect(button, &QPushButton::clicked, this, [action] { perform(action); });
+        connect(button, &QPushButton::clicked, this, [this, action] { perform(action); });
         h->addWidget(button);
         section->addRow(row);
         if (titleOut) *titleOut = title;
@@ -254,7 +255,6 @@ void SettingsView::build() {
         section->addRow(new ui::NoteRow(q(d.general.note)));
         version_ = addValue(section, d.general.version.label, "version");
     }
-    built_ = true;
 }
 
 void SettingsView::render(const SettingsDescription& d, bool first) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,9 @@ class SettingsView : public QWidget {
     static constexpr int fixedHeight = 640;
     static constexpr double tickInterval = 2.0;
 
-    explicit SettingsView(QWidget* parent = nullptr);
+    // `fixPermission` is what "Fix this" does: opening the setup window is not settings' own
+    // business, so whoever builds the view hands it in (none: the button does nothing).
+    explicit SettingsView(std::function<void()> fixPermission = {}, QWidget* parent = nullptr);
     ~SettingsView() override;
 
     const SettingsDescription& description() const { return shown_; }
@@ -44,7 +47,7 @@ class SettingsView : public QWidget {
     int evaluations() const { return evaluations_; }
 
     // Carries out a button's action.
-    static void perform(SettingsAction action);
+    void perform(SettingsAction action);
 
   private:
     struct Controls;
@@ -53,9 +56,9 @@ class SettingsView : public QWidget {
     void render(const SettingsDescription& d, bool first);
     void refreshTrust();
 
+    std::function<void()> fixPermission_;
     bool trusted_ = false;
     SettingsDescription shown_;
-    bool built_ = false;
     platform::NextTurn evaluation_{[this] { evaluate(); }};
     int evaluations_ = 0;
     std::shared_ptr<SettingsView*> self_;  // lets run-loop blocks outlive the view safely

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/Product.h"
 #include "platform/Platform.h"
+#include "platform/Product.h"
 #include "platform/ui/Symbols.h"
 #include "settings/SettingsView.h"
 #include "settings/WindowPlacement.h"
@@ -18,6 +18,7 @@ namespace {
 struct Slot {
     std::unique_ptr<QWidget> window;
     SettingsView* view = nullptr;
+    std::function<void()> fixPermission;
 };
 
 Slot& slot() {
@@ -34,7 +35,11 @@ void build() {
     window->setWindowIcon(ui::applicationIcon());
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new SettingsView(window.get());
+    auto* view = new SettingsView(
+        [] {
+            if (slot().fixPermission) slot().fixPermission();
+        },
+        window.get());
     layout->addWidget(view);
     window->setFixedSize(view->size());
     slot().view = view;
@@ -64,6 +69,10 @@ void show() {
     window.activateWindow();
 }
 
+void setFixPermission(std::function<void()> fixPermission) {
+    slot().fixPermission = std::move(fixPermission);
+}
+
 QWidget* window() {
     return slot().window.get();
 }
@@ -74,6 +83,7 @@ SettingsView* view() {
 void resetForTesting() {
     slot().view = nullptr;
     slot().window.reset();
+    slot().fixPermission = nullptr;
 }
 
 }  // namespace SettingsWindow

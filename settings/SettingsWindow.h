@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 class SettingsView;
 
@@ -9,6 +11,10 @@ namespace SettingsWindow {
 // Centres the window on the display under the pointer unless it is on screen already, then
 // activates the program and brings the window to the front.
 void show();
+
+// What the view's "Fix this" calls (the application delegate hands in the setup window's
+// Accessibility step). Until then the button does nothing.
+void setFixPermission(std::function<void()> fixPermission);
 
 // For tests: the window and its view (null before the first `show`), and a way to start again
 // without one.

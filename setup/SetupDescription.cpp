@@ -1,7 +1,7 @@
 #include "setup/SetupDescription.h"
 
-#include "platform/Product.h"
 #include "platform/Platform.h"
+#include "platform/Product.h"
 #include "setup/Setup.h"
 #include "setup/SetupModel.h"
 

@@ -81,26 +81,18 @@ ui::Paragraph* wrapped(const std::string& text, ui::TextStyle style, ui::ColorRo
 
 // --- StatusSymbol ---
 
-StatusSymbol::StatusSymbol(QWidget* parent) : QWidget(parent) {
+StatusSymbol::StatusSymbol(const ui::CrossFade& fade, QWidget* parent)
+    : QWidget(parent), fade_(fade) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    fade_.setStartValue(0.0);
-    fade_.setEndValue(1.0);
-    fade_.setDuration(ui::ReplaceTransition::durationMs);
-    fade_.setEasingCurve(QEasingCurve::InOutQuad);
-    connect(&fade_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    connect(&fade_, &QVariantAnimation::finished, this, [this] {
-        from_ = {};
-        update();
-    });
+    connect(&fade_, &ui::CrossFade::changed, this, qOverload<>(&QWidget::update));
 }
 
-void StatusSymbol::set(const std::string& name, ui::ColorRole role, bool animated) {
-    if (name == to_.name && role == to_.role) return;
-    fade_.stop();
+bool StatusSymbol::set(const std::string& name, ui::ColorRole role, bool animated) {
+    if (name == to_.name && role == to_.role) return false;
     from_ = animated && !to_.name.empty() ? to_ : Look{};
     to_ = {name, role};
-    if (!from_.name.empty()) fade_.start();
     update();
+    return true;
 }
 
 QSize StatusSymbol::sizeHint() const {
@@ -112,18 +104,47 @@ void StatusSymbol::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = QGuiApplication::palette();
-    const double t = isFading() ? fade_.currentValue().toDouble() : 1.0;
-    const auto scaled = [&](double factor) {
-        const QSizeF size = QSizeF(rect().size()) * factor;
-        return QRectF(QRectF(rect()).center() - QPointF(size.width() / 2, size.height() / 2), size);
+    const auto draw = [&](const Look& look) {
+        return [&p, &pal, look](const QRectF& r) {
+            ui::paintSymbol(p, r, look.name, ui::color(look.role, pal));
+        };
     };
-    // The same motion as the kit's replace transition: out shrinking, in growing.
-    if (!from_.name.empty() && t < 1.0) {
-        p.setOpacity(1 - t);
-        ui::paintSymbol(p, scaled(1.0 - 0.3 * t), from_.name, ui::color(from_.role, pal));
-    }
-    p.setOpacity(t);
-    ui::paintSymbol(p, scaled(0.7 + 0.3 * t), to_.name, ui::color(to_.role, pal));
+    ui::paintReplacement(p, QRectF(rect()), progress(),
+                         isFading() ? draw(from_) : std::function<void(const QRectF&)>(),
+                         draw(to_));
+}
+
+// --- ChecklistRow ---
+
+ChecklistRow::ChecklistRow(QWidget* parent)
+    : QWidget(parent),
+      symbol_(new StatusSymbol(fade_)),
+      title_(new ui::FadingText(ui::TextStyle::body, fade_)) {
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    line->addWidget(symbol_, 0, Qt::AlignVCenter);
+    line->addWidget(title_, 0, Qt::AlignVCenter);
+    line->addStretch(1);
+}
+
+ChecklistRow::~ChecklistRow() {
+    delete symbol_;
+    delete title_;
+}
+
+void ChecklistRow::set(const SetupDescription::Row& row, bool animated) {
+    const QFont::Weight weight =
+        row.titleWeight == SetupWeight::semibold ? QFont::DemiBold : QFont::Normal;
+    // Both follow the row's state, so they change together: on one fade, or at once.
+    const bool symbolChanged = symbol_->set(row.symbol, roleOf(row.symbolColor), animated);
+    const bool titleChanged = title_->setLook(QString::fromStdString(row.title), weight,
+                                              roleOf(row.titleColor), animated);
+    if (!symbolChanged && !titleChanged) return;  // a fade under way goes on
+    if (animated)
+        fade_.start();
+    else
+        fade_.stop();
 }
 
 // --- CardStage ---
@@ -213,8 +234,6 @@ void CardStage::paintEvent(QPaintEvent*) {
 
 // --- SetupView ---
 
-using setupview::roleOf;
-
 SetupView::SetupView(std::shared_ptr<SetupModel> model, std::function<void()> close,
                      std::function<void()> showSettings, QWidget* parent)
     : QWidget(parent),
@@ -252,15 +271,9 @@ SetupView::SetupView(std::shared_ptr<SetupModel> model, std::function<void()> cl
     const int inset = setupview::ChecklistBox::inset;
     list->setContentsMargins(inset, inset, inset, inset);
     list->setSpacing(10);
-    for (RowWidgets& row : rows_) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(10);
-        row.symbol = new setupview::StatusSymbol;
-        row.title = new ui::Text({}, ui::TextStyle::body);
-        line->addWidget(row.symbol, 0, Qt::AlignVCenter);
-        line->addWidget(row.title, 0, Qt::AlignVCenter);
-        line->addStretch(1);
-        list->addLayout(line);
+    for (setupview::ChecklistRow*& row : rows_) {
+        row = new setupview::ChecklistRow;
+        list->addWidget(row);
     }
     box->setFixedWidth(contentWidth);
     column->addWidget(box);
@@ -302,15 +315,8 @@ void SetupView::apply(const SetupDescription& d, const std::optional<ui::Spring>
     ++evaluations_;
     headerTitle_->setText(QString::fromStdString(d.header.title));
     headerSubtitle_->setText(QString::fromStdString(d.header.subtitle));
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const SetupDescription::Row& row = d.rows[i];
-        rows_[i].symbol->set(row.symbol, roleOf(row.symbolColor), built_ && spring.has_value());
-        rows_[i].title->setText(QString::fromStdString(row.title));
-        rows_[i].title->setStyle(ui::TextStyle::body, row.titleWeight == SetupWeight::semibold
-                                                          ? QFont::DemiBold
-                                                          : QFont::Normal);
-        rows_[i].title->setRole(roleOf(row.titleColor));
-    }
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        rows_[i]->set(d.rows[i], built_ && spring.has_value());
     if (!built_ || d.card.step != shown_.card.step) {
         // A new step is a new card.
         stage_->replace(buildCard(d.card), built_ ? spring : std::nullopt);

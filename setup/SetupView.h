@@ -20,20 +20,26 @@ class QBoxLayout;
 class SetupModel;
 
 namespace ui {
+class FadingText;
 class PushButton;
 class Text;
 }  // namespace ui
 
 namespace setupview {
 
-// A checklist status symbol. A change of symbol cross-fades, the old one in its old colour.
+// A checklist status symbol. A change of symbol cross-fades at the progress of `fade`, the old
+// one in its old colour.
 class StatusSymbol : public QWidget {
   public:
-    explicit StatusSymbol(QWidget* parent = nullptr);
-    void set(const std::string& name, ui::ColorRole role, bool animated);
+    StatusSymbol(const ui::CrossFade& fade, QWidget* parent = nullptr);
+    // With `animated` the current symbol stays to fade out while `fade` runs. Whether anything
+    // changed.
+    bool set(const std::string& name, ui::ColorRole role, bool animated);
     const std::string& symbol() const { return to_.name; }
     ui::ColorRole role() const { return to_.role; }
-    bool isFading() const { return fade_.state() == QAbstractAnimation::Running; }
+    bool isFading() const { return !from_.name.empty() && fade_.isRunning(); }
+    // How far the new symbol has come in: 1 at rest.
+    double progress() const { return isFading() ? fade_.progress() : 1.0; }
     QSize sizeHint() const override;
 
   protected:
@@ -44,8 +50,26 @@ class StatusSymbol : public QWidget {
         std::string name;
         ui::ColorRole role = ui::ColorRole::secondary;
     };
+    const ui::CrossFade& fade_;
     Look from_, to_;
-    QVariantAnimation fade_;
+};
+
+// One checklist row: the status symbol and the title, which change together on one cross-fade
+// inside an animated change, and at once otherwise.
+class ChecklistRow : public QWidget {
+  public:
+    explicit ChecklistRow(QWidget* parent = nullptr);
+    // The symbol and the title follow the fade, so they go first.
+    ~ChecklistRow() override;
+    void set(const SetupDescription::Row& row, bool animated);
+    StatusSymbol& symbol() const { return *symbol_; }
+    ui::FadingText& title() const { return *title_; }
+    ui::CrossFade& fade() { return fade_; }
+
+  private:
+    ui::CrossFade fade_;
+    StatusSymbol* symbol_;
+    ui::FadingText* title_;
 };
 
 // Holds the card of the current step. A new card either replaces the old one at once or, inside
@@ -101,14 +125,11 @@ class SetupView : public QWidget {
     setupview::CardStage& stage() const { return *stage_; }
     // The buttons of the card on screen, in order.
     std::vector<ui::PushButton*> buttons() const;
-    setupview::StatusSymbol& rowSymbol(int row) const { return *rows_[row].symbol; }
+    setupview::ChecklistRow& row(int row) const { return *rows_[row]; }
+    setupview::StatusSymbol& rowSymbol(int row) const { return rows_[row]->symbol(); }
     int evaluations() const { return evaluations_; }
 
   private:
-    struct RowWidgets {
-        setupview::StatusSymbol* symbol = nullptr;
-        ui::Text* title = nullptr;
-    };
     void willChange();
     void evaluate();
     void apply(const SetupDescription& d, const std::optional<ui::Spring>& spring);
@@ -125,7 +146,7 @@ class SetupView : public QWidget {
 
     ui::Text* headerTitle_ = nullptr;
     ui::Text* headerSubtitle_ = nullptr;
-    std::array<RowWidgets, 3> rows_;
+    std::array<setupview::ChecklistRow*, 3> rows_{};
     setupview::CardStage* stage_ = nullptr;
     SetupDescription shown_;
     bool built_ = false;

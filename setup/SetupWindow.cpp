@@ -7,11 +7,10 @@
 #include <memory>
 #include <utility>
 
-#include "platform/Product.h"
 #include "platform/Platform.h"
+#include "platform/Product.h"
 #include "platform/Screens.h"
 #include "platform/ui/Symbols.h"
-#include "settings/SettingsWindow.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupView.h"
 
@@ -25,6 +24,7 @@ struct Slots {
     QPointer<QWidget> window;
     std::shared_ptr<SetupModel> model;
     QPointer<SetupView> view;
+    std::function<void()> showSettings;
 };
 
 Slots& slots() {
@@ -82,7 +82,9 @@ void show(Step start) {
     layout->setContentsMargins(0, 0, 0, 0);
     // The window takes the view's size and follows it when the card changes.
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    auto* view = new SetupView(model, &SetupWindow::close, &SettingsWindow::show);
+    auto* view = new SetupView(model, &SetupWindow::close, [] {
+        if (slots().showSettings) slots().showSettings();
+    });
     layout->addWidget(view);
     layout->activate();
     centre(*window);
@@ -101,6 +103,10 @@ void close() {
     s.model.reset();
 }
 
+void setShowSettings(std::function<void()> showSettings) {
+    slots().showSettings = std::move(showSettings);
+}
+
 QWidget* window() {
     return slots().window.data();
 }
@@ -116,6 +122,7 @@ void resetForTesting() {
     delete s.window.data();
     s.window.clear();
     s.model.reset();
+    s.showSettings = nullptr;
 }
 
 }  // namespace SetupWindow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "setup/Step.h"
 
 class QWidget;
@@ -14,6 +16,10 @@ void show(Step start);
 
 // What the view's buttons call to end setup: closes the window and drops it and its model.
 void close();
+
+// What the done card's "Open settings" calls (the application delegate hands in the settings
+// window). Until then the button only closes setup.
+void setShowSettings(std::function<void()> showSettings);
 
 // The window (the program places its developer's window beside it), its model and its view (null
 // while the slots are empty), and for tests a way to start again without them.

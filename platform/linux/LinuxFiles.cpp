@@ -38,7 +38,10 @@ std::string nameOf(const std::string& path) {
 }
 
 std::string quoted(const std::string& path) {
-    return "“" + nameOf(path) + "”";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal plus a temporary.
+    std::string text(1, '"');
+    text.append(nameOf(path)).push_back('"');
+    return text;
 }
 
 Error failure(const std::string& what, int error) {

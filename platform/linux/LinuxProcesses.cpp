@@ -83,7 +83,7 @@ std::optional<Error> LinuxProcesses::start(const std::string& executable,
     for (const auto& [name, value] : environment_)
         environment.push_back(name + "=" + value);
     if (const int error = os::startProcess(argv, environment, !wait)) {
-        return Error{"“" + executable + "” couldn't be started. " + std::strerror(error) + "."};
+        return Error{"\"" + executable + "\" couldn't be started. " + std::strerror(error) + "."};
     }
     return std::nullopt;
 }

@@ -96,7 +96,8 @@ std::string XdgLoginItems::execValue(const std::string& path) {
             if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
             quoted += c == '%' ? std::string("%%") : std::string(1, c);
         }
-        value += " " + escapedValue(quoted + "\"");
+        quoted += '"';
+        value.append(" ").append(escapedValue(quoted));
     }
     return value;
 }

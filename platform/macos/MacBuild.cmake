@@ -17,7 +17,7 @@ target_sources(flipwright_core PRIVATE platform/Value.cpp platform/Platform.cpp)
 add_subdirectory(pipeline)
 add_subdirectory(prefs)
 add_subdirectory(setup)
-target_sources(flipwright_core PRIVATE settings/SettingsDescription.cpp settings/WindowPlacement.cpp)
+add_subdirectory(settings)
 
 file(GLOB mac_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/macos/*.cpp
      ${CMAKE_CURRENT_SOURCE_DIR}/platform/macos/*.mm)

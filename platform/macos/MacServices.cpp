@@ -133,8 +133,7 @@ std::optional<Error> spawn(const std::string& executable, const std::vector<std:
     const int status =
         posix_spawn(&pid, executable.c_str(), nullptr, nullptr, argv.data(), environ);
     if (status != 0) {
-        return Error{"The tool “" + executable +
-                     "” could not be started: " + std::strerror(status) + "."};
+        return Error{"\"" + executable + "\" couldn't be started. " + std::strerror(status) + "."};
     }
     return std::nullopt;
 }

@@ -4,14 +4,20 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QSaveFile>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "platform/KeyValues.h"
@@ -22,13 +28,14 @@ namespace platform::qt {
 
 namespace {
 
-constexpr qint64 maxRequestSize = 64;
+constexpr std::size_t maxRequestSize = 64;
+using Clock = std::chrono::steady_clock;
 
 const char* requestText(Instances::Request request) {
     return request == Instances::Request::reopen ? "reopen\n" : "quit\n";
 }
 
-std::optional<Instances::Request> parseRequest(const QByteArray& line) {
+std::optional<Instances::Request> parseRequest(const std::string& line) {
     if (line == "reopen") return Instances::Request::reopen;
     if (line == "quit") return Instances::Request::quit;
     return std::nullopt;
@@ -85,6 +92,60 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
+std::optional<sockaddr_un> addressOf(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return std::nullopt;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    return address;
+}
+
+int streamSocket() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+}
+
+// A connection to the socket at `path`, non-blocking; -1 when nobody listens there. A listener
+// on the same machine accepts at once, so there is no connection in progress to wait for.
+int connectTo(const std::string& path) {
+    const std::optional<sockaddr_un> address = addressOf(path);
+    if (!address) return -1;
+    const int fd = streamSocket();
+    if (fd < 0) return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether `fd` is ready for `events` before `deadline`.
+bool await(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (n > 0) return true;
+        if (n == 0 || errno != EINTR) return false;
+    }
+}
+
+// Never raises SIGPIPE: a peer that has gone away only makes the write fail.
+bool writeText(int fd, const char* text) {
+    const std::size_t size = std::strlen(text);
+    return ::send(fd, text, size, MSG_NOSIGNAL) == static_cast<ssize_t>(size);
+}
+
+void removeSocket(const std::string& path) {
+    ::unlink(path.c_str());
+}
+
 }  // namespace
 
 Instances::Instances(std::string runtimeDirectory, std::string bundlePath,
@@ -94,10 +155,7 @@ Instances::Instances(std::string runtimeDirectory, std::string bundlePath,
       bundleIdentifier_(std::move(bundleIdentifier)),
       name_(std::move(name)),
       pid_(::getpid()),
-      startTime_(os::processStartTime(pid_).value_or(0)) {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &Instances::accept);
-}
+      startTime_(os::processStartTime(pid_).value_or(0)) {}
 
 Instances::~Instances() {
     withdraw();
@@ -141,11 +199,10 @@ std::optional<std::int64_t> Instances::lockHolder() const {
 
 Instances::Claim Instances::claim() {
     // Listen before locking: whoever finds the lock taken can count on its holder listening.
-    const QString socket = QString::fromStdString(socketPath(pid_));
-    QLocalServer::removeServer(socket);
-    const bool listening = server_.listen(socket);
+    const std::string socket = socketPath(pid_);
+    removeSocket(socket);
+    const bool listening = listen(socket);
 
-    using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(3);
     for (;;) {
         if (tryLock()) {
@@ -162,14 +219,12 @@ Instances::Claim Instances::claim() {
         // Another copy of this bundle holds the lock; it may be just starting or just ending.
         if (const std::optional<std::int64_t> holder = lockHolder()) {
             if (send(*holder, Request::reopen)) {
-                server_.close();
-                QLocalServer::removeServer(socket);
+                stopListening();
                 return Claim::secondary;
             }
         }
         if (Clock::now() >= deadline) {
-            server_.close();
-            QLocalServer::removeServer(socket);
+            stopListening();
             return Claim::unanswered;
         }
         QThread::msleep(50);
@@ -177,10 +232,7 @@ Instances::Claim Instances::claim() {
 }
 
 void Instances::withdraw() {
-    if (server_.isListening()) {
-        server_.close();
-        QLocalServer::removeServer(QString::fromStdString(socketPath(pid_)));
-    }
+    stopListening();
     if (registered_) {
         ::unlink(recordPath(pid_).c_str());
         registered_ = false;
@@ -191,19 +243,44 @@ void Instances::withdraw() {
     }
 }
 
+bool Instances::listen(const std::string& path) {
+    const std::optional<sockaddr_un> address = addressOf(path);
+    if (!address) return false;
+    const int fd = streamSocket();
+    if (fd < 0) return false;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        ::chmod(path.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        removeSocket(path);
+        return false;
+    }
+    listenFd_ = fd;
+    listening_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(listening_.get(), &QSocketNotifier::activated, this, &Instances::accept);
+    return true;
+}
+
+void Instances::stopListening() {
+    if (listenFd_ < 0) return;
+    listening_.reset();
+    ::close(listenFd_);
+    listenFd_ = -1;
+    removeSocket(socketPath(pid_));
+}
+
 void Instances::accept() {
-    while (QLocalSocket* connection = server_.nextPendingConnection()) {
-        connection->setParent(this);
-        const std::optional<os::Peer> peer =
-            os::peerOf(static_cast<int>(connection->socketDescriptor()));
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        const std::optional<os::Peer> peer = os::peerOf(fd);
         if (!peer || peer->uid != ::getuid()) {
-            connection->abort();
-            connection->deleteLater();
+            ::close(fd);
             continue;
         }
-        connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-        connect(connection, &QLocalSocket::readyRead, this,
-                [this, connection, peer = *peer] { handle(connection, peer); });
+        auto* connection = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        auto buffer = std::make_shared<std::string>();
+        connect(connection, &QSocketNotifier::activated, this,
+                [this, connection, buffer, peer = *peer] { receive(connection, buffer, peer); });
     }
 }
 
@@ -214,24 +291,41 @@ bool Instances::startedBefore(const os::Peer& peer) const {
     return startTime_ != *started ? startTime_ < *started : pid_ < peer.pid;
 }
 
-void Instances::handle(QLocalSocket* connection, const os::Peer& peer) {
-    if (!connection->canReadLine()) {
-        if (connection->bytesAvailable() > maxRequestSize) connection->abort();
-        return;
+void Instances::receive(QSocketNotifier* connection, const std::shared_ptr<std::string>& buffer,
+                        const os::Peer& peer) {
+    const int fd = static_cast<int>(connection->socket());
+    bool ended = false;
+    char chunk[maxRequestSize];
+    for (;;) {
+        const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+        if (got > 0) {
+            buffer->append(chunk, static_cast<std::size_t>(got));
+            if (buffer->size() > maxRequestSize) break;
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        break;
     }
-    const QByteArray line = connection->readLine(maxRequestSize).trimmed();
-    const std::optional<Request> request = parseRequest(line);
+    const std::size_t newline = buffer->find('\n');
+    if (newline == std::string::npos && !ended && buffer->size() <= maxRequestSize) return;
+
+    // Done with it either way: answered, or dropped for saying too much or nothing whole.
+    connection->setEnabled(false);
+    connection->deleteLater();
+    std::optional<Request> request;
+    if (newline != std::string::npos && newline < maxRequestSize)
+        request = parseRequest(trimmed(buffer->substr(0, newline)));
     if (!request) {
-        connection->abort();
+        ::close(fd);
         return;
     }
     const bool refused = *request == Request::quit && !startedBefore(peer);
     // Reopen is handled before the answer, so an answer means it took place; a quit runs after
     // it, as the copy is then on its way out.
     if (*request == Request::reopen && onRequest) onRequest(*request);
-    connection->write(refused ? "refused\n" : "ok\n");
-    connection->flush();
-    connection->disconnectFromServer();
+    writeText(fd, refused ? "refused\n" : "ok\n");
+    ::close(fd);
     if (refused) {
         // An older copy that asks us to go has missed that we are newer: it goes instead.
         post(peer.pid, Request::quit);
@@ -242,35 +336,39 @@ void Instances::handle(QLocalSocket* connection, const os::Peer& peer) {
 
 void Instances::post(std::int64_t pid, Request request) {
     if (pid == pid_) return;
-    auto* socket = new QLocalSocket(this);
-    connect(socket, &QLocalSocket::connected, socket,
-            [socket, request] { socket->write(requestText(request)); });
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::errorOccurred, socket, &QObject::deleteLater);
-    socket->connectToServer(QString::fromStdString(socketPath(pid)));
+    // The request is in the socket's buffer when the write returns; the answer is not awaited.
+    const int fd = connectTo(socketPath(pid));
+    if (fd < 0) return;
+    writeText(fd, requestText(request));
+    ::close(fd);
 }
 
 bool Instances::send(std::int64_t pid, Request request, int timeoutMs) const {
     if (pid == pid_) return false;
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(socketPath(pid)));
-    if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(requestText(request));
-    if (!socket.waitForBytesWritten(timeoutMs)) return false;
-    QByteArray answer;
-    while (!answer.contains('\n') && socket.waitForReadyRead(timeoutMs)) {
-        answer += socket.readAll();
-        if (answer.size() > maxRequestSize) return false;
+    const int fd = connectTo(socketPath(pid));
+    if (fd < 0) return false;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string answer;
+    if (await(fd, POLLOUT, deadline) && writeText(fd, requestText(request))) {
+        char chunk[maxRequestSize];
+        while (answer.find('\n') == std::string::npos && answer.size() <= maxRequestSize &&
+               await(fd, POLLIN, deadline)) {
+            const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) break;
+            if (got > 0) answer.append(chunk, static_cast<std::size_t>(got));
+        }
     }
-    answer += socket.readAll();
-    return answer.startsWith("ok\n");
+    ::close(fd);
+    return answer.rfind("ok\n", 0) == 0;
 }
 
 std::vector<Instances::Record> Instances::running() const {
     std::vector<Record> records;
-    const QStringList names =
-        QDir(QString::fromStdString(directory_)).entryList({"*.instance"}, QDir::Files);
+    // Matched by suffix here: a name filter would compile a wildcard pattern, which brings in
+    // the regular-expression engine and its compiled code for the whole run.
+    const QStringList names = QDir(QString::fromStdString(directory_)).entryList(QDir::Files);
     for (const QString& name : names) {
+        if (!name.endsWith(QLatin1String(".instance"))) continue;
         const std::string path = directory_ + "/" + name.toStdString();
         const std::optional<Record> record = readRecord(path);
         if (!record) continue;
@@ -278,7 +376,7 @@ std::vector<Instances::Record> Instances::running() const {
         if (!started || *started != record->startTime) {
             // Its process ended without clearing up (or the pid now names another process).
             ::unlink(path.c_str());
-            QLocalServer::removeServer(QString::fromStdString(socketPath(record->pid)));
+            removeSocket(socketPath(record->pid));
             continue;
         }
         records.push_back(*record);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QObject>
+#include <QSocketNotifier>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +19,8 @@
 // A copy quits only when asked by a copy that started after it (by start time, then pid), so two
 // copies started together never both quit; asked by an older one, it asks that one to quit
 // instead, so the newest always stays.
+// The sockets are plain Unix stream sockets on the main loop's notifiers: Qt's local sockets
+// would link its network module, whose libraries cost a resting copy more than a megabyte.
 namespace platform::qt {
 
 class Instances final : public QObject {
@@ -58,8 +60,14 @@ class Instances final : public QObject {
     static std::string lockNameFor(const std::string& bundlePath);
 
   private:
+    bool listen(const std::string& path);
+    void stopListening();
     void accept();
-    void handle(QLocalSocket* connection, const os::Peer& peer);
+    // Reads what a connection sent; answers and closes it once a whole line is there.
+    void receive(QSocketNotifier* connection, const std::shared_ptr<std::string>& buffer,
+                 const os::Peer& peer);
+    // Answers one request; false when it is no request at all.
+    bool handle(int connection, const std::string& line, const os::Peer& peer);
     bool startedBefore(const os::Peer& peer) const;
     // Sends `request` without waiting for the answer.
     void post(std::int64_t pid, Request request);
@@ -75,7 +83,8 @@ class Instances final : public QObject {
     std::int64_t pid_;
     std::uint64_t startTime_;
     int lockFd_ = -1;
-    QLocalServer server_;
+    int listenFd_ = -1;
+    std::unique_ptr<QSocketNotifier> listening_;
     bool registered_ = false;
 };
 

@@ -27,25 +27,47 @@ struct StandinDevice {
     bool expectedTrackpad;
 };
 
-inline constexpr StandinDevice builtInTrackpad{
-    "Built-in trackpad",      0x1000000A1, true, 2,          "IOHIDEventService",
-    "Internal Touch Surface", 13,          5,    "Trackpad", true};
-inline constexpr StandinDevice usbMouse{
-    "USB mouse", 0x1000000B2,           false, 0, "IOHIDEventService", "Contoso Wheel Mouse", 1,
-    2,           "Contoso Wheel Mouse", false};
+inline constexpr StandinDevice builtInTrackpad{.label = "Built-in trackpad",
+                                               .sender = 0x1000000A1,
+                                               .continuous = true,
+                                               .fingers = 2,
+                                               .className = "IOHIDEventService",
+                                               .product = "Internal Touch Surface",
+                                               .usagePage = 13,
+                                               .usage = 5,
+                                               .expectedName = "Trackpad",
+                                               .expectedTrackpad = true};
+inline constexpr StandinDevice usbMouse{.label = "USB mouse",
+                                        .sender = 0x1000000B2,
+                                        .continuous = false,
+                                        .fingers = 0,
+                                        .className = "IOHIDEventService",
+                                        .product = "Contoso Wheel Mouse",
+                                        .usagePage = 1,
+                                        .usage = 2,
+                                        .expectedName = "Contoso Wheel Mouse",
+                                        .expectedTrackpad = false};
 // Registry lookup finds nothing, so the fallback rules decide from its fields and fingers.
-inline constexpr StandinDevice continuousMouse{"Continuous mouse (no registry entry)",
-                                               0x1000000C3,
-                                               true,
-                                               1,
-                                               std::nullopt,
-                                               std::nullopt,
-                                               0,
-                                               0,
-                                               "Magic Mouse",
-                                               false};
-inline constexpr StandinDevice lineWheel{
-    "Line-based wheel (no sender)", 0, false, 0, std::nullopt, std::nullopt, 0, 0, "Mouse", false};
+inline constexpr StandinDevice continuousMouse{.label = "Continuous mouse (no registry entry)",
+                                               .sender = 0x1000000C3,
+                                               .continuous = true,
+                                               .fingers = 1,
+                                               .className = std::nullopt,
+                                               .product = std::nullopt,
+                                               .usagePage = 0,
+                                               .usage = 0,
+                                               .expectedName = "Magic Mouse",
+                                               .expectedTrackpad = false};
+inline constexpr StandinDevice lineWheel{.label = "Line-based wheel (no sender)",
+                                         .sender = 0,
+                                         .continuous = false,
+                                         .fingers = 0,
+                                         .className = std::nullopt,
+                                         .product = std::nullopt,
+                                         .usagePage = 0,
+                                         .usage = 0,
+                                         .expectedName = "Mouse",
+                                         .expectedTrackpad = false};
 
 inline constexpr std::array<StandinDevice, 4> allDevices{builtInTrackpad, usbMouse, continuousMouse,
                                                          lineWheel};

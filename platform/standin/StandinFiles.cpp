@@ -22,7 +22,9 @@ bool within(const std::string& path, const std::string& item) {
 }
 
 Error failure(const std::string& path, const std::string& what, const std::string& reason) {
-    return Error{"“" + nameOf(path) + "” couldn't be " + what + ". " + reason};
+    std::string text(1, '"');
+    text.append(nameOf(path)).append("\" couldn't be ").append(what).append(". ").append(reason);
+    return Error{text};
 }
 
 }  // namespace
@@ -99,7 +101,7 @@ std::optional<std::string> StandinFiles::resolvedPath(const std::string& path) {
     std::string normal;
     for (const std::string& part : parts)
         normal += "/" + part;
-    if (normal.empty()) normal = "/";
+    if (normal.empty()) normal.push_back('/');
     if (!fileExists(normal)) return std::nullopt;
     return normal;
 }

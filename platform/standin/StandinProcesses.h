@@ -39,7 +39,7 @@ class StandinProcesses final : public Processes {
   private:
     std::optional<Error> start(Launch launch) {
         if (missing.contains(launch.executable)) {
-            return Error{"The file “" + launch.executable + "” doesn't exist."};
+            return Error{"The file \"" + launch.executable + "\" doesn't exist."};
         }
         launches.push_back(launch);
         if (onLaunch) onLaunch(launches.back());

@@ -61,47 +61,70 @@ QVariant SpringAnimation::interpolated(const QVariant& from, const QVariant& to,
     return a + (b - a) * springValue(spring_, seconds);
 }
 
-ReplaceTransition::ReplaceTransition(QObject* parent) : QObject(parent) {
+CrossFade::CrossFade(QObject* parent) : QObject(parent) {
     animation_.setStartValue(0.0);
     animation_.setEndValue(1.0);
     animation_.setDuration(durationMs);
     animation_.setEasingCurve(QEasingCurve::InOutQuad);
-    connect(&animation_, &QVariantAnimation::valueChanged, this, &ReplaceTransition::changed);
-    connect(&animation_, &QVariantAnimation::finished, this, [this] {
-        from_.clear();
-        Q_EMIT changed();
-    });
+    connect(&animation_, &QVariantAnimation::valueChanged, this, &CrossFade::changed);
+    connect(&animation_, &QVariantAnimation::finished, this, &CrossFade::changed);
+}
+
+void CrossFade::start() {
+    animation_.stop();
+    animation_.start();
+}
+
+void CrossFade::stop() {
+    if (!isRunning()) return;
+    animation_.stop();
+    Q_EMIT changed();
+}
+
+double CrossFade::progress() const {
+    return isRunning() ? animation_.currentValue().toDouble() : 1.0;
+}
+
+void paintReplacement(QPainter& painter, const QRectF& rect, double progress,
+                      const std::function<void(const QRectF&)>& from,
+                      const std::function<void(const QRectF&)>& to) {
+    const auto scaled = [&](double factor) {
+        const QSizeF size = rect.size() * factor;
+        return QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    };
+    const auto draw = [&](const std::function<void(const QRectF&)>& look, double opacity,
+                          double factor) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * opacity);
+        look(scaled(factor));
+        painter.restore();
+    };
+    if (from && progress < 1.0) draw(from, 1 - progress, 1.0 - 0.3 * progress);
+    draw(to, progress, 0.7 + 0.3 * progress);
+}
+
+ReplaceTransition::ReplaceTransition(QObject* parent) : QObject(parent) {
+    connect(&fade_, &CrossFade::changed, this, &ReplaceTransition::changed);
 }
 
 void ReplaceTransition::setSymbol(const std::string& name, bool animated) {
     if (name == to_) return;
-    animation_.stop();
     from_ = animated ? to_ : std::string();
     to_ = name;
-    if (animated && !from_.empty())
-        animation_.start();
+    if (!from_.empty())
+        fade_.start();
     else
-        from_.clear();
+        fade_.stop();
     Q_EMIT changed();
 }
 
 void ReplaceTransition::paint(QPainter& painter, const QRectF& rect, const QColor& color,
                               QFont::Weight weight) const {
-    const double p = isRunning() ? animation_.currentValue().toDouble() : 1.0;
-    const auto scaled = [&](double factor) {
-        const QSizeF size = rect.size() * factor;
-        return QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size);
-    };
-    if (!from_.empty() && p < 1.0) {
-        painter.save();
-        painter.setOpacity(painter.opacity() * (1 - p));
-        paintSymbol(painter, scaled(1.0 - 0.3 * p), from_, color, weight);
-        painter.restore();
-    }
-    painter.save();
-    painter.setOpacity(painter.opacity() * p);
-    paintSymbol(painter, scaled(0.7 + 0.3 * p), to_, color, weight);
-    painter.restore();
+    const bool fading = fade_.isRunning() && !from_.empty();
+    std::function<void(const QRectF&)> from;
+    if (fading) from = [&](const QRectF& r) { paintSymbol(painter, r, from_, color, weight); };
+    paintReplacement(painter, rect, fading ? fade_.progress() : 1.0, from,
+                     [&](const QRectF& r) { paintSymbol(painter, r, to_, color, weight); });
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QRectF>
 #include <QVariantAnimation>
+#include <functional>
 #include <string>
 
 #include "platform/Transaction.h"
@@ -44,20 +45,46 @@ class SpringAnimation final : public QVariantAnimation {
     int starts_ = 0;
 };
 
+// The short cross-fade of the replace transition as a clock of its own. What changes together
+// (a symbol and the title beside it) shares one, so that both are always at the same point.
+class CrossFade final : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int durationMs = 220;
+    explicit CrossFade(QObject* parent = nullptr);
+
+    // From the beginning, also when running.
+    void start();
+    // Ends the fade at once: only the new look shows.
+    void stop();
+    // Also while paused, which is how tests and screenshots hold a moment of it.
+    bool isRunning() const { return animation_.state() != QAbstractAnimation::Stopped; }
+    // How far the new look has come in, eased: 0 at the start, 1 at rest.
+    double progress() const;
+    QVariantAnimation& animation() { return animation_; }
+
+  Q_SIGNALS:
+    // The progress moved, or the fade ended.
+    void changed();
+
+  private:
+    QVariantAnimation animation_;
+};
+
 // Swaps one symbol for another with a short cross-fade: the old one fades out and shrinks a
 // little while the new one fades in and grows to its size.
 class ReplaceTransition final : public QObject {
     Q_OBJECT
   public:
-    static constexpr int durationMs = 220;
+    static constexpr int durationMs = CrossFade::durationMs;
     explicit ReplaceTransition(QObject* parent = nullptr);
 
     const std::string& symbol() const { return to_; }
     // Shows `name`; with `animated` the change cross-fades (a repeat of the current name does
     // nothing).
     void setSymbol(const std::string& name, bool animated);
-    bool isRunning() const { return animation_.state() == QAbstractAnimation::Running; }
-    QVariantAnimation& animation() { return animation_; }
+    bool isRunning() const { return fade_.isRunning(); }
+    QVariantAnimation& animation() { return fade_.animation(); }
 
     void paint(QPainter& painter, const QRectF& rect, const QColor& color,
                QFont::Weight weight) const;
@@ -68,7 +95,13 @@ class ReplaceTransition final : public QObject {
   private:
     std::string from_;
     std::string to_;
-    QVariantAnimation animation_;
+    CrossFade fade_;
 };
+
+// Draws the replace transition's motion at `progress`: `from` (if any) fading out and shrinking,
+// `to` fading in and growing, each given the rectangle to fill.
+void paintReplacement(QPainter& painter, const QRectF& rect, double progress,
+                      const std::function<void(const QRectF&)>& from,
+                      const std::function<void(const QRectF&)>& to);
 
 }  // namespace ui

@@ -1,86 +1,120 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QWidget>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/VisibleWindows.h"
+#include "platform/ui/Widgets.h"
+#include "settings/SettingsWindow.h"
+#include "setup/SetupModel.h"
+#include "setup/SetupView.h"
+#include "setup/SetupWindow.h"
 #include "support/StandinTest.h"
 
 namespace {
 
-// Records every call the delegate makes, in order.
-struct Recorder {
-    std::vector<std::string> calls;
-    std::optional<Step> needed;
-    std::vector<std::string> arguments{"/Applications/Flipwright.app/Contents/MacOS/Flipwright"};
-
-    AppDelegate delegate() {
-        return AppDelegate(AppDelegate::Calls{
-            [this] { calls.push_back("takeOver"); },
-            [this] { calls.push_back("scrollTap"); },
-            [this] {
-                calls.push_back("needs");
-                return needed;
-            },
-            [this](Step s) { calls.push_back("setup:" + std::to_string(rawValue(s))); },
-            [this] { calls.push_back("settings"); },
-            [this] { return arguments; },
-        });
+class AppDelegateTest : public StandinTest {
+  protected:
+    ~AppDelegateTest() override {
+        SetupWindow::resetForTesting();
+        SettingsWindow::resetForTesting();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Trusted, in Applications and with the login question answered: nothing left to set up.
+    void setUpAlready() {
+        p.accessibility.trusted = true;
+        p.loginItems.state = platform::LoginItemStatus::enabled;
+    }
+    static bool settingsShown() {
+        return SettingsWindow::window() && SettingsWindow::window()->isVisible();
+    }
+    static std::optional<Step> setupShown() {
+        if (!SetupWindow::window() || !SetupWindow::window()->isVisible()) return std::nullopt;
+        return SetupWindow::model()->step();
     }
 };
 
-using Calls = std::vector<std::string>;
+TEST_F(AppDelegateTest, LaunchEndsTheOtherCopyBeforeTheTapStartsThenOpensTheNeededStep) {
+    p.accessibility.trusted = true;
+    const platform::RunningApp other = p.workspace.launch(std::string(bundleIdentifier));
+    std::vector<int> tapsWhenTheOtherEnded;
+    platform::Subscription ended = p.workspace.onDidTerminate(
+        [&] { tapsWhenTheOtherEnded.push_back(p.eventTap.tapsCreated()); });
 
-TEST(AppDelegate, LaunchTakesOverThenStartsThePipelineThenAsksForSetup) {
-    Recorder r;
-    r.delegate().applicationDidFinishLaunching();
-    EXPECT_EQ(r.calls, (Calls{"takeOver", "scrollTap", "needs"}));
+    AppDelegate().applicationDidFinishLaunching();
+    EXPECT_EQ(p.workspace.terminateRequests, std::vector<std::int64_t>{other.pid});
+    EXPECT_EQ(tapsWhenTheOtherEnded, std::vector<int>{0});
+    EXPECT_EQ(p.eventTap.tapsCreated(), 1);
+    EXPECT_TRUE(ScrollTap::shared().running());
+    EXPECT_EQ(setupShown(), Step::login);
+    EXPECT_FALSE(settingsShown());
 }
 
-TEST(AppDelegate, ANeededStepOpensSetupAndIgnoresTheSettingsArgument) {
-    Recorder r;
-    r.needed = Step::permission;
-    r.arguments.push_back("--settings");
-    r.delegate().applicationDidFinishLaunching();
-    EXPECT_EQ(r.calls, (Calls{"takeOver", "scrollTap", "needs", "setup:1"}));
+TEST_F(AppDelegateTest, ANeededStepOpensSetupAndIgnoresTheSettingsArgument) {
+    p.application.args.push_back("--settings");
+    AppDelegate().applicationDidFinishLaunching();
+    EXPECT_EQ(setupShown(), Step::permission);
+    EXPECT_FALSE(settingsShown());
 }
 
-TEST(AppDelegate, OnlyTheExactSettingsArgumentOpensSettings) {
+TEST_F(AppDelegateTest, OnlyTheExactSettingsArgumentOpensSettings) {
+    setUpAlready();
     struct Case {
         std::vector<std::string> arguments;
         bool opens;
     };
     const std::vector<Case> cases{
-        {{"/x/Flipwright", "--settings"}, true},
-        {{"--settings"}, true},  // the program path counts as an argument
-        {{"/x/Flipwright", "-v", "--settings", "y"}, true},
-        {{"/x/Flipwright"}, false},
-        {{"/x/Flipwright", "--settings=1"}, false},
-        {{"/x/Flipwright", "x--settings"}, false},
-        {{"/x/Flipwright", "--Settings"}, false},
-        {{"/x/Flipwright", "--settings "}, false},
+        {.arguments = {"/x/Flipwright", "--settings"}, .opens = true},
+        {.arguments = {"--settings"}, .opens = true},  // the program path counts as an argument
+        {.arguments = {"/x/Flipwright", "-v", "--settings", "y"}, .opens = true},
+        {.arguments = {"/x/Flipwright"}, .opens = false},
+        {.arguments = {"/x/Flipwright", "--settings=1"}, .opens = false},
+        {.arguments = {"/x/Flipwright", "x--settings"}, .opens = false},
+        {.arguments = {"/x/Flipwright", "--Settings"}, .opens = false},
+        {.arguments = {"/x/Flipwright", "--settings "}, .opens = false},
     };
     for (const Case& c : cases) {
-        Recorder r;
-        r.arguments = c.arguments;
-        r.delegate().applicationDidFinishLaunching();
-        const bool opened = !r.calls.empty() && r.calls.back() == "settings";
-        EXPECT_EQ(opened, c.opens) << ::testing::PrintToString(c.arguments);
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        SettingsWindow::resetForTesting();
+        p.application.args = c.arguments;
+        AppDelegate().applicationDidFinishLaunching();
+        EXPECT_EQ(settingsShown(), c.opens);
+        EXPECT_EQ(setupShown(), std::nullopt);
     }
 }
 
-TEST(AppDelegate, ReopenShowsSettingsAndLeavesNothingToThePlatform) {
+TEST_F(AppDelegateTest, ReopenShowsSettingsAndLeavesNothingToThePlatform) {
+    AppDelegate delegate;
     for (bool visible : {false, true}) {
-        Recorder r;
-        EXPECT_FALSE(r.delegate().applicationShouldHandleReopen(visible));
-        EXPECT_EQ(r.calls, (Calls{"settings"}));
+        EXPECT_FALSE(delegate.applicationShouldHandleReopen(visible));
+        EXPECT_TRUE(settingsShown());
     }
+    EXPECT_EQ(p.application.activations, 2);
 }
 
-TEST(AppDelegate, AReopenIsToldOfAVisibleWindowButNotOfTheOpenMenu) {
+TEST_F(AppDelegateTest, TheSettingsAndSetupWindowsOpenEachOther) {
+    AppDelegate delegate;
+    SettingsWindow::show();
+    QWidget* settings = SettingsWindow::window();
+    settings->findChild<QPushButton*>("fixThis")->click();
+    EXPECT_EQ(setupShown(), Step::permission);
+
+    settings->close();
+    SetupWindow::model()->setStep(Step::done);
+    p.time.runDue();
+    for (ui::PushButton* b : SetupWindow::view()->buttons())
+        if (b->text() == "Open settings") b->click();
+    EXPECT_EQ(setupShown(), std::nullopt);
+    EXPECT_TRUE(settingsShown());
+}
+
+TEST(VisibleWindows, AReopenIsToldOfAVisibleWindowButNotOfTheOpenMenu) {
     QMenu menu;
     menu.addAction("Quit");
     menu.popup(QPoint(10, 10));
@@ -91,15 +125,6 @@ TEST(AppDelegate, AReopenIsToldOfAVisibleWindowButNotOfTheOpenMenu) {
     EXPECT_TRUE(hasVisibleWindows());
     window.hide();
     EXPECT_FALSE(hasVisibleWindows());
-}
-
-class LiveDelegate : public StandinTest {};
-
-TEST_F(LiveDelegate, LaunchCreatesTheScrollTapWhichInstallsTheTapWhenTrusted) {
-    p.accessibility.trusted = true;
-    AppDelegate().applicationDidFinishLaunching();
-    EXPECT_EQ(p.eventTap.tapsCreated(), 1);
-    EXPECT_TRUE(ScrollTap::shared().running());
 }
 
 }  // namespace

@@ -9,19 +9,14 @@ walk goes on where the state allows, so one fault does not hide the rest.
 
 import os
 import shutil
-import signal
 import sys
 import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (Desktop, StepFailed, StepTimeout, checked, describe,  # noqa: E402
-                     exe_of, find, find_all, name_of, parse_exec, pid_alive, press,
-                     read_desktop_entry, role_of, showing, wait_for)
-
-SETUP = "Welcome to Flipwright"
-SESSION = "Flipwright stand-in session"
-SETTINGS = "Flipwright"  # the settings window is titled with the product name
+from harness import (SESSION, SETTINGS, SETUP, Desktop, Driver, StepFailed,  # noqa: E402
+                     StepTimeout, checked, exe_of, find, find_all, name_of, parse_exec,
+                     pid_alive, press, read_desktop_entry, showing, time_limit, wait_for)
 
 # The stand-in devices: the session's label, the name the classifier gives it, and the direction
 # word and live-row detail with the defaults (trackpad natural, mouse standard) while macOS
@@ -42,13 +37,10 @@ class Walk:
 
     def step(self, name, limit, action):
         """Runs `action` within `limit` seconds; true when it passed."""
-        def over(*_):
-            raise StepTimeout(f"took longer than {limit} s")
-        old = signal.signal(signal.SIGALRM, over)
-        signal.alarm(limit)
         started = time.monotonic()
         try:
-            action()
+            with time_limit(limit):
+                action()
             self.passed += 1
             print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
             return True
@@ -57,115 +49,17 @@ class Walk:
             kind = "" if isinstance(e, (StepFailed, StepTimeout)) else type(e).__name__ + ": "
             print(f"FAIL {name}: {kind}{e}", flush=True)
             return False
-        finally:
-            signal.alarm(0)
-            signal.signal(signal.SIGALRM, old)
 
 
-class FirstRun:
+class FirstRun(Driver):
     def __init__(self, built_bundle):
         # Wide enough for the setup window and the session window side by side.
-        self.desktop = Desktop(size="1920x1080")
+        super().__init__(Desktop(size="1920x1080"))
         d = self.desktop
         self.downloads = os.path.join(d.home, "Downloads", "Flipwright.app")
         self.copy = os.path.join(d.home, "Applications", "Flipwright.app")
         self.trash = os.path.join(d.home, ".local", "share", "Trash")
         shutil.copytree(built_bundle, self.downloads, symlinks=True)
-        self.program = None
-
-    # --- helpers ---------------------------------------------------------------------------
-
-    def app(self, program=None, timeout=10):
-        program = program or self.program
-        return wait_for(f"pid {program.pid} on the accessibility bus",
-                        lambda: self.desktop.application(program.pid), timeout)
-
-    def window(self, title, program=None, timeout=10):
-        """The accessible top-level window called `title`, once it shows."""
-        app = self.app(program)
-
-        def probe():
-            for i in range(app.childCount):
-                w = app.getChildAtIndex(i)
-                if name_of(w) == title and showing(w):
-                    return w
-            return None
-        try:
-            return wait_for(f"the window {title!r}", probe, timeout)
-        except StepFailed as e:
-            names = [name_of(app.getChildAtIndex(i)) for i in range(app.childCount)]
-            raise StepFailed(f"{e}; windows now: {names}")
-
-    def control(self, root, role, name, timeout=5):
-        try:
-            return wait_for(f"{role} {name!r}", lambda: find(root, role, name), timeout)
-        except StepFailed as e:
-            raise StepFailed(f"{e}\nin:\n{describe(root, 80)}")
-
-    def press(self, root, role, name):
-        press(self.control(root, role, name))
-
-    def wait_log(self, program, text, timeout=5):
-        return wait_for(f"{text!r} in the log of pid {program.pid}",
-                        lambda: text in program.log(), timeout)
-
-    def running_copies(self, executable):
-        return self.desktop.processes_of(executable)
-
-    def tray_icon(self, program=None):
-        """The X window of the tray item: the small one called by the product name (the
-        settings window has that title too)."""
-        d = self.desktop
-        for w in d.windows_of((program or self.program).pid):
-            if d.xdotool("getwindowname", w) != "Flipwright":
-                continue
-            shape = dict(line.split("=", 1)
-                         for line in d.xdotool("getwindowgeometry", "--shell", w).splitlines())
-            if int(shape.get("WIDTH", 999)) <= 64 and int(shape.get("HEIGHT", 999)) <= 64:
-                return w
-        return None
-
-    def window_id(self, program, title):
-        for w in self.desktop.windows_of(program.pid):
-            if self.desktop.xdotool("getwindowname", w) == title:
-                return w
-        return None
-
-    def open_menu(self):
-        """Clicks the tray item and returns the menu that opens."""
-        d = self.desktop
-        d.follow_popups()
-        icon = wait_for("the tray item's window", self.tray_icon, 10)
-        # A click right after a menu closed can be taken for the closing one: click again then.
-        for attempt in range(3):
-            d.xdotool("mousemove", "--window", icon, 11, 13, "click", 1)
-            try:
-                return wait_for("the menu under the tray item",
-                                lambda: d.shown_popup(self.program.pid), 2)
-            except StepFailed:
-                if attempt == 2:
-                    raise
-
-    def menu_status(self, menu):
-        items = [n for n in find_all(menu) if role_of(n).endswith("menu item") and name_of(n)]
-        names = [name_of(n) for n in items]
-        if len(names) < 3:
-            raise StepFailed(f"menu items: {names}")
-        return names[1]  # after "Open Flipwright…"
-
-    def close_menu(self):
-        d = self.desktop
-        d.key("Escape")
-        wait_for("the menu closes", lambda: d.shown_popup(self.program.pid) is None, 3)
-
-    def live_row(self, settings):
-        """The texts of the settings window's live row: title and detail, read as shown."""
-        labels = [name_of(n) for n in find_all(settings, role="label")]
-        try:
-            i = labels.index("Right now")
-        except ValueError:
-            raise StepFailed(f"no 'Right now' row in {labels}")
-        return labels[i + 1:i + 3]
 
     # --- the walk --------------------------------------------------------------------------
 
@@ -225,12 +119,7 @@ class FirstRun:
 
     def relaunched(self):
         exe = os.path.join(self.copy, "Contents/MacOS/Flipwright")
-        try:
-            pids = wait_for("a new process running the copy",
-                            lambda: self.running_copies(exe), 8)
-        finally:
-            for pid in self.running_copies(exe):
-                self.desktop.adopt(pid, exe)
+        pids = self.relaunched_copies(exe)
         if len(pids) != 1:
             raise StepFailed(f"copies running: {pids}")
         if exe_of(pids[0]) != exe:

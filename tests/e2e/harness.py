@@ -7,20 +7,24 @@ stacking are real; trayer as the tray host; a private D-Bus session bus; the acc
 Everything started is ended by `Desktop.close` (also called at exit), and only that.
 
 The program is acted on only through keys and clicks (xdotool) and the accessibility tree
-(AT-SPI, found by role and name, pressed through its actions).
+(AT-SPI, found by role and name, pressed through its actions). `Driver` holds what walks through
+the program's windows share; `Desktop.picture` saves part of the screen as read from the X server.
 
 Run with Debian's /usr/bin/python3, which sees python3-pyatspi.
 """
 
 import atexit
 import configparser
+import contextlib
 import os
 import secrets
 import shutil
 import signal
 import subprocess
+import struct
 import tempfile
 import time
+import zlib
 
 
 def _die_with_parent():
@@ -46,6 +50,20 @@ class StepFailed(Exception):
 class StepTimeout(BaseException):
     """A step's own time limit ran out. Not an Exception, so that no wait inside the step
     takes it for a passing failure of what it polls."""
+
+
+@contextlib.contextmanager
+def time_limit(seconds):
+    """Raises StepTimeout in the body once `seconds` (whole) have passed."""
+    def over(*_):
+        raise StepTimeout(f"took longer than {seconds} s")
+    old = signal.signal(signal.SIGALRM, over)
+    signal.alarm(seconds)
+    try:
+        yield
+    finally:
+        signal.alarm(0)
+        signal.signal(signal.SIGALRM, old)
 
 
 def wait_for(what, probe, timeout=10.0, interval=0.1):
@@ -162,7 +180,9 @@ class Program:
 
 
 class Desktop:
-    def __init__(self, tray=True, size="1280x800"):
+    def __init__(self, tray=True, size="1280x800", wallpaper=None):
+        """`wallpaper` (0xRRGGBB) paints the screen's background for pictures; without it the
+        background is black."""
         self.root = tempfile.mkdtemp(prefix="flipwright-e2e-")
         self.home = os.path.join(self.root, "home")
         os.makedirs(self.home)
@@ -172,10 +192,16 @@ class Desktop:
         self._programs = []
         self._atspi = None
         self._popups = None
+        self._xlib = None
         atexit.register(self.close)
         _end_on_signals()
         try:
             self._start_x(size)
+            if wallpaper is not None:
+                root = self._x().screen().root
+                root.change_attributes(background_pixel=wallpaper)
+                root.clear_area()
+                self._x().sync()
             self._start_buses()
             self._start("openbox", ["openbox", "--sm-disable", "--config-file", self._openbox_rc()])
             if tray:
@@ -370,7 +396,61 @@ class Desktop:
                 continue
         return None
 
+    # --- pictures ---------------------------------------------------------------------------
+
+    def _x(self):
+        if self._xlib is None:
+            from Xlib import display  # python3-xlib; reads XAUTHORITY from the environment
+            os.environ["XAUTHORITY"] = self.xauthority
+            self._xlib = display.Display(self.display)
+        return self._xlib
+
+    def frame_of(self, window):
+        """Where X window `window` shows, with the frame the window manager put round it:
+        (x, y, width, height) on the screen."""
+        x = self._x()
+        root = x.screen().root
+        node = x.create_resource_object("window", int(window))
+        while True:
+            parent = node.query_tree().parent
+            if parent.id == root.id:
+                break
+            node = parent
+        g = node.get_geometry()
+        return (g.x, g.y, g.width + 2 * g.border_width, g.height + 2 * g.border_width)
+
+    def picture(self, path, areas=(), margin=16):
+        """Saves as PNG at `path` what the screen shows: all of it, or the smallest rectangle
+        round `areas` (each an (x, y, width, height) or an X window, taken with its frame) and
+        `margin` pixels more on every side. Returns the rectangle saved."""
+        from Xlib import X
+        x = self._x()
+        screen = x.screen()
+        width, height = screen.width_in_pixels, screen.height_in_pixels
+        left, top, right, bottom = 0, 0, width, height
+        if areas:
+            rects = [a if isinstance(a, tuple) else self.frame_of(a) for a in areas]
+            left = max(0, min(r[0] for r in rects) - margin)
+            top = max(0, min(r[1] for r in rects) - margin)
+            right = min(width, max(r[0] + r[2] for r in rects) + margin)
+            bottom = min(height, max(r[1] + r[3] for r in rects) + margin)
+        w, h = right - left, bottom - top
+        bits = {f.depth: f.bits_per_pixel for f in x.display.info.pixmap_formats}
+        if bits.get(screen.root_depth) != 32 or x.display.info.image_byte_order != X.LSBFirst:
+            raise StepFailed(f"cannot read a {screen.root_depth}-bit screen of "
+                             f"{bits.get(screen.root_depth)} bits a pixel")
+        data = screen.root.get_image(left, top, w, h, X.ZPixmap, 0xFFFFFFFF).data
+        rgb = bytearray(w * h * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]  # from B G R x
+        if len({bytes(rgb[i:i + 3]) for i in range(0, len(rgb), 3 * 97)}) < 3:
+            raise StepFailed(f"the screen at {(left, top, w, h)} shows one colour: not drawn yet")
+        write_png(path, w, h, rgb)
+        return (left, top, w, h)
+
     def close(self):
+        if self._xlib is not None:
+            self._xlib.close()
+            self._xlib = None
         for program in reversed(self._programs):
             _end(program.process)
         self._programs.clear()
@@ -378,6 +458,20 @@ class Desktop:
             _end(p)
         self._started.clear()
         shutil.rmtree(self.root, ignore_errors=True)
+
+
+def write_png(path, width, height, rgb):
+    """An 8-bit RGB PNG of `rgb` (rows top to bottom, no padding)."""
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    stride = width * 3
+    rows = b"".join(b"\0" + bytes(rgb[i:i + stride]) for i in range(0, height * stride, stride))
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" +
+                chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
 
 
 class _Foreign:
@@ -528,11 +622,129 @@ def describe(root, limit=200):
     return "\n".join(lines)
 
 
+# --- driving the program's windows -----------------------------------------------------------
+
+SETUP = "Welcome to Flipwright"
+SESSION = "Flipwright stand-in session"
+SETTINGS = "Flipwright"  # the settings window is titled with the product name
+
+
+class Driver:
+    """Finds and works the windows, controls and menu of the copy in `program` on `desktop`."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.program = None
+
+    def app(self, program=None, timeout=10):
+        program = program or self.program
+        return wait_for(f"pid {program.pid} on the accessibility bus",
+                        lambda: self.desktop.application(program.pid), timeout)
+
+    def window(self, title, program=None, timeout=10):
+        """The accessible top-level window called `title`, once it shows."""
+        app = self.app(program)
+
+        def probe():
+            for i in range(app.childCount):
+                w = app.getChildAtIndex(i)
+                if name_of(w) == title and showing(w):
+                    return w
+            return None
+        try:
+            return wait_for(f"the window {title!r}", probe, timeout)
+        except StepFailed as e:
+            names = [name_of(app.getChildAtIndex(i)) for i in range(app.childCount)]
+            raise StepFailed(f"{e}; windows now: {names}")
+
+    def control(self, root, role, name, timeout=5):
+        try:
+            return wait_for(f"{role} {name!r}", lambda: find(root, role, name), timeout)
+        except StepFailed as e:
+            raise StepFailed(f"{e}\nin:\n{describe(root, 80)}")
+
+    def press(self, root, role, name):
+        press(self.control(root, role, name))
+
+    def wait_log(self, program, text, timeout=5):
+        return wait_for(f"{text!r} in the log of pid {program.pid}",
+                        lambda: text in program.log(), timeout)
+
+    def running_copies(self, executable):
+        return self.desktop.processes_of(executable)
+
+    def relaunched_copies(self, executable, timeout=8):
+        """The processes running `executable` once there is one, each adopted so that it ends
+        with the rest (also when the wait fails)."""
+        try:
+            return wait_for("a new process running the copy",
+                            lambda: self.running_copies(executable), timeout)
+        finally:
+            for pid in self.running_copies(executable):
+                self.desktop.adopt(pid, executable)
+
+    def tray_icon(self, program=None):
+        """The X window of the tray item: the small one called by the product name (the
+        settings window has that title too)."""
+        d = self.desktop
+        for w in d.windows_of((program or self.program).pid):
+            if d.xdotool("getwindowname", w) != "Flipwright":
+                continue
+            shape = dict(line.split("=", 1)
+                         for line in d.xdotool("getwindowgeometry", "--shell", w).splitlines())
+            if int(shape.get("WIDTH", 999)) <= 64 and int(shape.get("HEIGHT", 999)) <= 64:
+                return w
+        return None
+
+    def window_id(self, program, title):
+        for w in self.desktop.windows_of(program.pid):
+            if self.desktop.xdotool("getwindowname", w) == title:
+                return w
+        return None
+
+    def open_menu(self):
+        """Clicks the tray item and returns the menu that opens."""
+        d = self.desktop
+        d.follow_popups()
+        icon = wait_for("the tray item's window", self.tray_icon, 10)
+        # A click right after a menu closed can be taken for the closing one: click again then.
+        for attempt in range(3):
+            d.xdotool("mousemove", "--window", icon, 11, 13, "click", 1)
+            try:
+                return wait_for("the menu under the tray item",
+                                lambda: d.shown_popup(self.program.pid), 2)
+            except StepFailed:
+                if attempt == 2:
+                    raise
+
+    def menu_status(self, menu):
+        items = [n for n in find_all(menu) if role_of(n).endswith("menu item") and name_of(n)]
+        names = [name_of(n) for n in items]
+        if len(names) < 3:
+            raise StepFailed(f"menu items: {names}")
+        return names[1]  # after "Open Flipwright…"
+
+    def close_menu(self):
+        d = self.desktop
+        d.key("Escape")
+        wait_for("the menu closes", lambda: d.shown_popup(self.program.pid) is None, 3)
+
+    def live_row(self, settings):
+        """The texts of the settings window's live row: title and detail, read as shown."""
+        labels = [name_of(n) for n in find_all(settings, role="label")]
+        try:
+            i = labels.index("Right now")
+        except ValueError:
+            raise StepFailed(f"no 'Right now' row in {labels}")
+        return labels[i + 1:i + 3]
+
+
 def _pyatspi():
     import pyatspi
     return pyatspi
 
 
-__all__ = ["Desktop", "Program", "StepFailed", "StepTimeout", "wait_for", "pid_alive", "exe_of",
-           "parse_exec", "read_desktop_entry", "find", "find_all", "press", "showing", "checked",
-           "text_of", "describe", "role_of", "name_of"]
+__all__ = ["Desktop", "Program", "Driver", "StepFailed", "StepTimeout", "time_limit", "wait_for",
+           "pid_alive", "exe_of", "parse_exec", "read_desktop_entry", "find", "find_all", "press",
+           "showing", "checked", "text_of", "describe", "role_of", "name_of", "write_png",
+           "SETUP", "SESSION", "SETTINGS"]

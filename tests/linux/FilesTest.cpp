@@ -44,10 +44,11 @@ TEST_F(FilesTest, CopyKeepsTheWholeBundleWithLinksAsLinksAndItsPermissions) {
     setxattr((source + "/Contents/Info.plist").c_str(), quarantine, "0081;abc", 8, 0);
     chmod((source + "/Contents/Frameworks").c_str(), 0555);  // read-only, contents inside
 
-    ASSERT_EQ(files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app")
-                  .value_or(platform::Error{"missing folder"})
-                  .description,
-              "“Flipwright.app” couldn't be copied to “Applications”. No such file or directory.");
+    ASSERT_EQ(
+        files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app")
+            .value_or(platform::Error{"missing folder"})
+            .description,
+        "\"Flipwright.app\" couldn't be copied to \"Applications\". No such file or directory.");
     std::filesystem::create_directory(root + "/Applications");
     ASSERT_EQ(files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app"),
               std::nullopt);
@@ -71,11 +72,11 @@ TEST_F(FilesTest, CopyNeverWritesOverAnExistingItemOrFromAMissingOne) {
     makeBundle(root + "/Downloads/Flipwright.app", "exit 0\n");
     EXPECT_EQ(
         files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app")->description,
-        "“Flipwright.app” couldn't be copied to “Applications”. An item named "
-        "“Flipwright.app” already exists in this location.");
+        "\"Flipwright.app\" couldn't be copied to \"Applications\". An item named "
+        "\"Flipwright.app\" already exists in this location.");
     EXPECT_FALSE(exists(root + "/Applications/Flipwright.app/Contents"));
     EXPECT_EQ(files.copyItem("/Downloads/Gone.app", "/Applications/Gone.app")->description,
-              "“Gone.app” couldn't be copied. No such file or directory.");
+              "\"Gone.app\" couldn't be copied. No such file or directory.");
 }
 
 TEST_F(FilesTest, ACopyThatFailsMidwayLeavesNothingUnderAnyName) {
@@ -157,45 +158,55 @@ TEST(TopTrashTest, OnlyAFolderOfTheUsersOwnThatNobodyElseControlsIsUsed) {
     };
     const std::string own = "/.Trash-" + uid, shared = "/.Trash/" + uid;
     const TopTrashCase cases[] = {
-        {"nothing there yet", [](auto&, auto&) {}, own.c_str()},
-        {"a shared sticky .Trash", [&](auto& top, auto&) { folder(top + "/.Trash", 01777); },
-         shared.c_str()},
-        {"a .Trash without the sticky bit",
-         [&](auto& top, auto&) { folder(top + "/.Trash", 0777); }, own.c_str()},
-        {"a .Trash that is a link to a sticky folder",
-         [&](auto& top, auto& elsewhere) {
-             folder(elsewhere, 01777);
-             link(elsewhere, top + "/.Trash");
-         },
-         own.c_str()},
-        {"a planted link as the user's folder in the shared .Trash",
-         [&](auto& top, auto& elsewhere) {
-             folder(top + "/.Trash", 01777);
-             folder(elsewhere, 0700);
-             link(elsewhere, top + "/.Trash/" + uid);
-         },
-         own.c_str()},
-        {"a planted .Trash-$uid link",
-         [&](auto& top, auto& elsewhere) {
-             folder(elsewhere, 0700);
-             link(elsewhere, top + "/.Trash-" + uid);
-         },
-         nullptr},
-        {"a .Trash-$uid that others may write to",
-         [&](auto& top, auto&) { folder(top + "/.Trash-" + uid, 0777); }, nullptr},
-        {"another user's .Trash-$uid",
-         [&](auto& top, auto&) {
-             folder(top + "/.Trash-" + uid, 0700);
-             chown((top + "/.Trash-" + uid).c_str(), 4242, 4242);
-         },
-         nullptr, true},
-        {"another user's folder in the shared .Trash",
-         [&](auto& top, auto&) {
-             folder(top + "/.Trash/" + uid, 0700);
-             chmod((top + "/.Trash").c_str(), 01777);
-             chown((top + "/.Trash/" + uid).c_str(), 4242, 4242);
-         },
-         own.c_str(), true},
+        {.what = "nothing there yet", .plant = [](auto&, auto&) {}, .expected = own.c_str()},
+        {.what = "a shared sticky .Trash",
+         .plant = [&](auto& top, auto&) { folder(top + "/.Trash", 01777); },
+         .expected = shared.c_str()},
+        {.what = "a .Trash without the sticky bit",
+         .plant = [&](auto& top, auto&) { folder(top + "/.Trash", 0777); },
+         .expected = own.c_str()},
+        {.what = "a .Trash that is a link to a sticky folder",
+         .plant =
+             [&](auto& top, auto& elsewhere) {
+                 folder(elsewhere, 01777);
+                 link(elsewhere, top + "/.Trash");
+             },
+         .expected = own.c_str()},
+        {.what = "a planted link as the user's folder in the shared .Trash",
+         .plant =
+             [&](auto& top, auto& elsewhere) {
+                 folder(top + "/.Trash", 01777);
+                 folder(elsewhere, 0700);
+                 link(elsewhere, top + "/.Trash/" + uid);
+             },
+         .expected = own.c_str()},
+        {.what = "a planted .Trash-$uid link",
+         .plant =
+             [&](auto& top, auto& elsewhere) {
+                 folder(elsewhere, 0700);
+                 link(elsewhere, top + "/.Trash-" + uid);
+             },
+         .expected = nullptr},
+        {.what = "a .Trash-$uid that others may write to",
+         .plant = [&](auto& top, auto&) { folder(top + "/.Trash-" + uid, 0777); },
+         .expected = nullptr},
+        {.what = "another user's .Trash-$uid",
+         .plant =
+             [&](auto& top, auto&) {
+                 folder(top + "/.Trash-" + uid, 0700);
+                 chown((top + "/.Trash-" + uid).c_str(), 4242, 4242);
+             },
+         .expected = nullptr,
+         .needsRoot = true},
+        {.what = "another user's folder in the shared .Trash",
+         .plant =
+             [&](auto& top, auto&) {
+                 folder(top + "/.Trash/" + uid, 0700);
+                 chmod((top + "/.Trash").c_str(), 01777);
+                 chown((top + "/.Trash/" + uid).c_str(), 4242, 4242);
+             },
+         .expected = own.c_str(),
+         .needsRoot = true},
     };
     for (const TopTrashCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,10 +230,10 @@ TEST_F(FilesTest, TrashThatCannotBeMadeLeavesTheItemWhereItWas) {
     writeFile(root + "/home/tester/.local/share/Trash", "a file where the Trash would go");
     writeFile(root + "/Applications/Flipwright.app/Contents/v", "1");
     EXPECT_EQ(files.trashItem("/Applications/Flipwright.app")->description,
-              "“Flipwright.app” couldn't be moved to the Trash. Not a directory.");
+              "\"Flipwright.app\" couldn't be moved to the Trash. Not a directory.");
     EXPECT_EQ(readFile(root + "/Applications/Flipwright.app/Contents/v"), "1");
     EXPECT_EQ(files.trashItem("/Applications/Gone.app")->description,
-              "“Gone.app” couldn't be moved to the Trash. No such file or directory.");
+              "\"Gone.app\" couldn't be moved to the Trash. No such file or directory.");
 }
 
 TEST_F(FilesTest, FoldersExistenceAndWritability) {
@@ -231,11 +242,11 @@ TEST_F(FilesTest, FoldersExistenceAndWritability) {
     EXPECT_EQ(files.createDirectory("/home/tester/Applications", true), std::nullopt);  // again
     EXPECT_TRUE(files.isWritableFileAtPath("/home/tester/Applications"));
     EXPECT_EQ(files.createDirectory("/a/b", false)->description,
-              "“b” couldn't be created. No such file or directory.");
+              "\"b\" couldn't be created. No such file or directory.");
 
     writeFile(root + "/home/other/Applications", "a file in the way");
     EXPECT_EQ(files.createDirectory("/home/other/Applications", true)->description,
-              "“Applications” couldn't be created. Not a directory.");
+              "\"Applications\" couldn't be created. Not a directory.");
 
     symlink("nowhere", (root + "/dangling").c_str());
     EXPECT_TRUE(files.fileExists("/dangling"));

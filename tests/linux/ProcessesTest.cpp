@@ -56,11 +56,11 @@ TEST(ProcessesTest, WaitsForTheToolAndReportsOneThatCannotStart) {
     EXPECT_EQ(readFile(marker), "a b; $(false)\n");  // there on return: it was waited for
 
     EXPECT_EQ(processes.launchAndWait("/nonexistent/tool", {})->description,
-              "“/nonexistent/tool” couldn't be started. No such file or directory.");
+              "\"/nonexistent/tool\" couldn't be started. No such file or directory.");
     writeFile(root + "/plain", "not executable", 0644);
     EXPECT_TRUE(processes.launchDetached(root + "/plain", {}).has_value());
     EXPECT_EQ(LinuxProcesses(root.path).launchAndWait("/usr/bin/xattr", {})->description,
-              "“/usr/bin/xattr” couldn't be started. No such file or directory.");
+              "\"/usr/bin/xattr\" couldn't be started. No such file or directory.");
 }
 
 TEST(ProcessesTest, ADetachedProcessRunsOnWithoutBeingWaitedFor) {

@@ -101,14 +101,24 @@ struct SpellingCase {
 
 TEST(RelocationSpellingTest, TheSourceUnderAnotherSpellingIsInApplicationsAndNeverTrashed) {
     const SpellingCase cases[] = {
-        {"home through a link", "/home/tester", "/home/tester", "/data/tester",
-         "/data/tester/Applications/Flipwright.app", "/home/tester/Applications/Flipwright.app"},
-        {"Applications a link to the source's folder", "/home/tester", "/Applications",
-         "/home/tester/Downloads", "/home/tester/Downloads/Flipwright.app",
-         "/Applications/Flipwright.app"},
-        {"dot-dot in the home", "/home/tester/Downloads/..", nullptr, nullptr,
-         "/home/tester/Applications/Flipwright.app",
-         "/home/tester/Downloads/../Applications/Flipwright.app"},
+        {.what = "home through a link",
+         .home = "/home/tester",
+         .link = "/home/tester",
+         .target = "/data/tester",
+         .bundle = "/data/tester/Applications/Flipwright.app",
+         .destination = "/home/tester/Applications/Flipwright.app"},
+        {.what = "Applications a link to the source's folder",
+         .home = "/home/tester",
+         .link = "/Applications",
+         .target = "/home/tester/Downloads",
+         .bundle = "/home/tester/Downloads/Flipwright.app",
+         .destination = "/Applications/Flipwright.app"},
+        {.what = "dot-dot in the home",
+         .home = "/home/tester/Downloads/..",
+         .link = nullptr,
+         .target = nullptr,
+         .bundle = "/home/tester/Applications/Flipwright.app",
+         .destination = "/home/tester/Downloads/../Applications/Flipwright.app"},
     };
     for (const SpellingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,7 +160,7 @@ TEST_F(RelocationTest, AFailureEndsTheMoveWithItsErrorAndLeavesWhatIsDone) {
     install(root + "/no-tools");
     std::filesystem::create_directories(root + "/Applications");
     EXPECT_EQ(std::get<platform::Error>(move()).description,
-              "“/usr/bin/xattr” couldn't be started. No such file or directory.");
+              "\"/usr/bin/xattr\" couldn't be started. No such file or directory.");
     EXPECT_TRUE(exists(root + "/Applications/Flipwright.app/Contents/Info.plist"));
     EXPECT_TRUE(exists(root + downloaded));
 
@@ -159,7 +169,7 @@ TEST_F(RelocationTest, AFailureEndsTheMoveWithItsErrorAndLeavesWhatIsDone) {
     writeFile(root + "/home/tester/.local/share/Trash", "in the way");
     writeFile(root + "/Applications/Flipwright.app/Contents/marker", "kept");
     EXPECT_EQ(std::get<platform::Error>(move()).description,
-              "“Flipwright.app” couldn't be moved to the Trash. Not a directory.");
+              "\"Flipwright.app\" couldn't be moved to the Trash. Not a directory.");
     EXPECT_EQ(readFile(root + "/Applications/Flipwright.app/Contents/marker"), "kept");
 }
 

@@ -1,11 +1,13 @@
 // Long random streams of scroll and gesture events through the tap callback: every event comes
-// back, and only the six delta fields change, each to its exact negation.
+// back, only the six delta fields change, each to its exact negation, and exactly the axes that
+// the device's kind, the choices and the system setting of that moment call for are flipped.
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "support/EventInvariants.h"
 #include "support/StandinTest.h"
@@ -33,6 +35,11 @@ TEST_F(EventStreamTest, RandomStreamKeepsEveryEventAndOnlyNegatesDeltas) {
             prefs.setMouseNatural(pick(3u) == 0);
             prefs.setTrackpadNatural(pick(3u) != 0);
         }
+        if (pick(200u) == 0) {
+            p.globalPreferences.set(std::string(platform::GlobalPreferences::naturalScrollingKey),
+                                    pick(2u) == 0);
+            p.distributedCenter.post(platform::GlobalPreferences::naturalScrollingChanged);
+        }
         p.time.advance(static_cast<double>(pick(300u)) / 1000.0);
         Event event;
         std::uint32_t type = platform::EventType::scrollWheel;
@@ -54,6 +61,19 @@ TEST_F(EventStreamTest, RandomStreamKeepsEveryEventAndOnlyNegatesDeltas) {
         ASSERT_TRUE(change.onlyNegatedDeltas) << "event " << i;
         if (type == platform::EventType::gesture) {
             ASSERT_EQ(change.changedFields, 0);
+        } else {
+            // The decision worked out from scratch, against the device the classifier chose.
+            const Prefs& prefs = Prefs::shared();
+            const bool wanted = tap.classifier().last().source == Source::trackpad
+                                    ? prefs.trackpadNatural()
+                                    : prefs.mouseNatural();
+            const bool flip = prefs.enabled() && wanted != tap.systemNatural();
+            ASSERT_TRUE(
+                testsupport::flippedExactly(before, event, flip, flip && prefs.horizontal()))
+                << "event " << i;
+            // What is published always describes the latest scroll event.
+            ASSERT_EQ(tap.lastInverted(), flip) << "event " << i;
+            ASSERT_EQ(tap.lastDevice()->name, tap.classifier().last().name) << "event " << i;
         }
         if (change.changedFields > 0) ++flipped;
     }

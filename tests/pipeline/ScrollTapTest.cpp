@@ -99,19 +99,84 @@ TEST_P(FlipTable, FlipsExactlyWhenWantedDiffersFromTheSystem) {
 }
 
 // enabled, horizontal, system natural, trackpad natural, mouse natural, device, flipped
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FlipTable,
-    ::testing::Values(FlipCase{true, true, true, true, false, &builtInTrackpad, false},
-                      FlipCase{true, true, true, true, false, &usbMouse, true},
-                      FlipCase{true, true, true, true, false, &lineWheel, true},
-                      FlipCase{true, true, true, true, false, &continuousMouse, true},
-                      FlipCase{true, false, true, true, false, &usbMouse, true},
-                      FlipCase{true, true, false, true, false, &builtInTrackpad, true},
-                      FlipCase{true, true, false, true, false, &usbMouse, false},
-                      FlipCase{true, true, true, false, true, &builtInTrackpad, true},
-                      FlipCase{true, true, true, false, true, &usbMouse, false},
-                      FlipCase{false, true, true, true, false, &usbMouse, false},
-                      FlipCase{false, true, false, true, false, &builtInTrackpad, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, FlipTable,
+                         ::testing::Values(FlipCase{.enabled = true,
+                                                    .horizontal = true,
+                                                    .systemNatural = true,
+                                                    .trackpadNatural = true,
+                                                    .mouseNatural = false,
+                                                    .device = &builtInTrackpad,
+                                                    .flipped = false},
+                                           FlipCase{.enabled = true,
+                                                    .horizontal = true,
+                                                    .systemNatural = true,
+                                                    .trackpadNatural = true,
+                                                    .mouseNatural = false,
+                                                    .device = &usbMouse,
+                                                    .flipped = true},
+                                           FlipCase{.enabled = true,
+                                                    .horizontal = true,
+                                                    .systemNatural = true,
+                                                    .trackpadNatural = true,
+                                                    .mouseNatural = false,
+                                                    .device = &lineWheel,
+                                                    .flipped = true},
+                                           FlipCase{.enabled = true,
+                                                    .horizontal = true,
+                                                    .systemNatural = true,
+                                                    .trackpadNatural = true,
+                                                    .mouseNatural = false,
+                                                    .device = &continuousMouse,
+                                                    .flipped = true},
+                                           FlipCase{.enabled = true,
+                                                    .horizontal = false,
+                                                    .systemNatural = true,
+                                                    .trackpadNatural = true,
+                                                    .mouseNatural = false,
+                                                    .device = &usbMouse,
+                                                    .flipped = true},
+                                           FlipCase{.enabled = true,
+                                                    .horizontal = true,
+                                                    .systemNatural = false,
+                                                    .trackpadNatural = true,
+                                                    .mouseNatural = false,
+                                                    .device = &builtInTrackpad,
+                                                    .flipped = true},
+                                           FlipCase{.enabled = true,
+                                                    .horizontal = true,
+                                                    .systemNatural = false,
+                                                    .trackpadNatural = true,
+                                                    .mouseNatural = false,
+                                                    .device = &usbMouse,
+                                                    .flipped = false},
+                                           FlipCase{.enabled = true,
+                                                    .horizontal = true,
+                                                    .systemNatural = true,
+                                                    .trackpadNatural = false,
+                                                    .mouseNatural = true,
+                                                    .device = &builtInTrackpad,
+                                                    .flipped = true},
+                                           FlipCase{.enabled = true,
+                                                    .horizontal = true,
+                                                    .systemNatural = true,
+                                                    .trackpadNatural = false,
+                                                    .mouseNatural = true,
+                                                    .device = &usbMouse,
+                                                    .flipped = false},
+                                           FlipCase{.enabled = false,
+                                                    .horizontal = true,
+                                                    .systemNatural = true,
+                                                    .trackpadNatural = true,
+                                                    .mouseNatural = false,
+                                                    .device = &usbMouse,
+                                                    .flipped = false},
+                                           FlipCase{.enabled = false,
+                                                    .horizontal = true,
+                                                    .systemNatural = false,
+                                                    .trackpadNatural = true,
+                                                    .mouseNatural = false,
+                                                    .device = &builtInTrackpad,
+                                                    .flipped = false}));
 
 TEST_F(ScrollTapTest, VerticalOnlyScrollWritesNegatedZerosSideways) {
     runningTap();
@@ -175,6 +240,8 @@ TEST_F(ScrollTapTest, DevicesWithTheSameNameCountAsTheSame) {
 TEST_F(ScrollTapTest, SystemSettingFollowsTheNotification) {
     ScrollTap& tap = runningTap();
     EXPECT_TRUE(tap.systemNatural());
+    gesture(2);
+    EXPECT_EQ(post(scrollEvent(builtInTrackpad, 4, 0, 1)).integerField(Field::deltaAxis1), 4);
     int announcements = 0;
     auto sub = tap.subscribe([&] { ++announcements; });
     p.globalPreferences.set(std::string(platform::GlobalPreferences::naturalScrollingKey), false);
@@ -184,9 +251,8 @@ TEST_F(ScrollTapTest, SystemSettingFollowsTheNotification) {
     p.distributedCenter.post(
         platform::GlobalPreferences::naturalScrollingChanged);  // unchanged still announces
     EXPECT_EQ(announcements, 2);
-    gesture(2);
-    const Event after = post(scrollEvent(builtInTrackpad, 4, 0, 1));
-    EXPECT_EQ(after.integerField(Field::deltaAxis1), -4);  // trackpad now flipped
+    const Event after = post(scrollEvent(builtInTrackpad, 4, 0, 2));
+    EXPECT_EQ(after.integerField(Field::deltaAxis1), -4);  // the same trackpad, now flipped
 }
 
 TEST_F(ScrollTapTest, SystemSettingOfAnotherTypeReadsNatural) {

@@ -49,7 +49,7 @@ TEST_F(SessionFile, StateSurvivesInTheFileAndReachesEveryReader) {
         s.windowOpen = true;
         s.naturalScrolling = false;
     });
-    const platform::RunningApp mos = session::utilities::launch(writer, "com.caldis.Mos");
+    const platform::RunningApp utility = session::utilities::launch(writer, "com.caldis.Mos");
     session::utilities::launch(writer, "com.lujjjh.LinearMouse");
 
     SessionStore reader(path());  // another process, or the next run
@@ -58,15 +58,15 @@ TEST_F(SessionFile, StateSurvivesInTheFileAndReachesEveryReader) {
     EXPECT_EQ(state.naturalScrolling, false);
     ASSERT_EQ(state.utilities.size(), 2u);
     EXPECT_EQ(state.utilities[0].bundleIdentifier, "com.caldis.Mos");
-    EXPECT_GE(mos.pid, SessionState::firstUtilityPid);
+    EXPECT_GE(utility.pid, SessionState::firstUtilityPid);
     EXPECT_NE(state.utilities[0].pid, state.utilities[1].pid);
 
     session::SessionGlobalPreferences prefs(reader);
     EXPECT_EQ(prefs.copyValue(platform::GlobalPreferences::naturalScrollingKey),
               platform::Value(false));
 
-    EXPECT_TRUE(session::utilities::quit(reader, mos.pid));
-    EXPECT_FALSE(session::utilities::quit(reader, mos.pid));
+    EXPECT_TRUE(session::utilities::quit(reader, utility.pid));
+    EXPECT_FALSE(session::utilities::quit(reader, utility.pid));
     EXPECT_EQ(writer.load().utilities.size(), 1u);
 }
 

@@ -50,16 +50,24 @@ TEST_P(PrefsStoredType, ReadsAsTheDefaultsBooleanInterpretation) {
 
 INSTANTIATE_TEST_SUITE_P(
     OtherTypes, PrefsStoredType,
-    ::testing::Values(StoredCase{std::int64_t{0}, false}, StoredCase{std::int64_t{-3}, true},
-                      StoredCase{0.0, false}, StoredCase{0.25, true},
-                      StoredCase{std::string("YES"), true}, StoredCase{std::string("true"), true},
-                      StoredCase{std::string("  yes"), true}, StoredCase{std::string("1"), true},
-                      StoredCase{std::string("+01"), true}, StoredCase{std::string("-0009"), true},
-                      StoredCase{std::string("0"), false}, StoredCase{std::string("000"), false},
-                      StoredCase{std::string("no"), false}, StoredCase{std::string(""), false},
-                      StoredCase{std::string("+"), false}, StoredCase{std::string(" 0x1"), false},
-                      StoredCase{std::string("\t1"), false},
-                      StoredCase{platform::Opaque{}, false}));
+    ::testing::Values(StoredCase{.value = std::int64_t{0}, .expected = false},
+                      StoredCase{.value = std::int64_t{-3}, .expected = true},
+                      StoredCase{.value = 0.0, .expected = false},
+                      StoredCase{.value = 0.25, .expected = true},
+                      StoredCase{.value = std::string("YES"), .expected = true},
+                      StoredCase{.value = std::string("true"), .expected = true},
+                      StoredCase{.value = std::string("  yes"), .expected = true},
+                      StoredCase{.value = std::string("1"), .expected = true},
+                      StoredCase{.value = std::string("+01"), .expected = true},
+                      StoredCase{.value = std::string("-0009"), .expected = true},
+                      StoredCase{.value = std::string("0"), .expected = false},
+                      StoredCase{.value = std::string("000"), .expected = false},
+                      StoredCase{.value = std::string("no"), .expected = false},
+                      StoredCase{.value = std::string(""), .expected = false},
+                      StoredCase{.value = std::string("+"), .expected = false},
+                      StoredCase{.value = std::string(" 0x1"), .expected = false},
+                      StoredCase{.value = std::string("\t1"), .expected = false},
+                      StoredCase{.value = platform::Opaque{}, .expected = false}));
 
 TEST_F(PrefsTest, LaunchAtLoginFollowsTheServiceStatus) {
     Prefs& prefs = Prefs::shared();

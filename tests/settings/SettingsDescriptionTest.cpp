@@ -25,28 +25,97 @@ struct LiveCase {
 
 TEST(SettingsDescription, LiveRowFollowsTheTapThePreferencesAndTheDevice) {
     const LiveCase cases[] = {
-        {"not running, nothing seen", false, std::nullopt, true, false, true, false,
-         "Not running yet", "Waiting for Accessibility access.", "hand.draw.fill"},
+        {.what = "not running, nothing seen",
+         .running = false,
+         .device = std::nullopt,
+         .enabled = true,
+         .inverted = false,
+         .trackpadNatural = true,
+         .mouseNatural = false,
+         .title = "Not running yet",
+         .detail = "Waiting for Accessibility access.",
+         .symbol = "hand.draw.fill"},
         // The symbol looks at the device only, not at whether the tap runs.
-        {"not running, a device from before", false, mouse, true, true, true, false,
-         "Not running yet", "Waiting for Accessibility access.", "computermouse.fill"},
-        {"running, nothing scrolled", true, std::nullopt, true, false, true, false,
-         "Scroll with your mouse or trackpad",
-         "This shows which device Flipwright saw and how it scrolls.", "hand.draw.fill"},
-        {"flipped mouse", true, mouse, true, true, true, false, "Contoso Wheel Mouse",
-         "Scrolling standard, flipped by Flipwright", "computermouse.fill"},
-        {"mouse passed through", true, mouse, true, false, true, true, "Contoso Wheel Mouse",
-         "Scrolling natural, as macOS already does", "computermouse.fill"},
-        {"trackpad passed through", true, trackpad, true, false, true, false, "Trackpad",
-         "Scrolling natural, as macOS already does", "rectangle.and.hand.point.up.left.filled"},
-        {"flipped trackpad", true, trackpad, true, true, false, false, "Trackpad",
-         "Scrolling standard, flipped by Flipwright", "rectangle.and.hand.point.up.left.filled"},
-        {"paused, last flip still published", true, mouse, false, true, true, false,
-         "Contoso Wheel Mouse", "Flipwright is paused, so this follows the macOS setting.",
-         "computermouse.fill"},
-        {"paused trackpad", true, trackpad, false, false, true, false, "Trackpad",
-         "Flipwright is paused, so this follows the macOS setting.",
-         "rectangle.and.hand.point.up.left.filled"},
+        {.what = "not running, a device from before",
+         .running = false,
+         .device = mouse,
+         .enabled = true,
+         .inverted = true,
+         .trackpadNatural = true,
+         .mouseNatural = false,
+         .title = "Not running yet",
+         .detail = "Waiting for Accessibility access.",
+         .symbol = "computermouse.fill"},
+        {.what = "running, nothing scrolled",
+         .running = true,
+         .device = std::nullopt,
+         .enabled = true,
+         .inverted = false,
+         .trackpadNatural = true,
+         .mouseNatural = false,
+         .title = "Scroll with your mouse or trackpad",
+         .detail = "This shows which device Flipwright saw and how it scrolls.",
+         .symbol = "hand.draw.fill"},
+        {.what = "flipped mouse",
+         .running = true,
+         .device = mouse,
+         .enabled = true,
+         .inverted = true,
+         .trackpadNatural = true,
+         .mouseNatural = false,
+         .title = "Contoso Wheel Mouse",
+         .detail = "Scrolling standard, flipped by Flipwright",
+         .symbol = "computermouse.fill"},
+        {.what = "mouse passed through",
+         .running = true,
+         .device = mouse,
+         .enabled = true,
+         .inverted = false,
+         .trackpadNatural = true,
+         .mouseNatural = true,
+         .title = "Contoso Wheel Mouse",
+         .detail = "Scrolling natural, as macOS already does",
+         .symbol = "computermouse.fill"},
+        {.what = "trackpad passed through",
+         .running = true,
+         .device = trackpad,
+         .enabled = true,
+         .inverted = false,
+         .trackpadNatural = true,
+         .mouseNatural = false,
+         .title = "Trackpad",
+         .detail = "Scrolling natural, as macOS already does",
+         .symbol = "rectangle.and.hand.point.up.left.filled"},
+        {.what = "flipped trackpad",
+         .running = true,
+         .device = trackpad,
+         .enabled = true,
+         .inverted = true,
+         .trackpadNatural = false,
+         .mouseNatural = false,
+         .title = "Trackpad",
+         .detail = "Scrolling standard, flipped by Flipwright",
+         .symbol = "rectangle.and.hand.point.up.left.filled"},
+        {.what = "paused, last flip still published",
+         .running = true,
+         .device = mouse,
+         .enabled = false,
+         .inverted = true,
+         .trackpadNatural = true,
+         .mouseNatural = false,
+         .title = "Contoso Wheel Mouse",
+         .detail = "Flipwright is paused, so this follows the macOS setting.",
+         .symbol = "computermouse.fill"},
+        {.what = "paused trackpad",
+         .running = true,
+         .device = trackpad,
+         .enabled = false,
+         .inverted = false,
+         .trackpadNatural = true,
+         .mouseNatural = false,
+         .title = "Trackpad",
+         .detail = "Flipwright is paused, so this follows the macOS setting.",
+         .symbol = "rectangle.and.hand.point.up.left.filled"},
     };
     for (const LiveCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,12 +137,13 @@ TEST(SettingsDescription, LiveRowFollowsTheTapThePreferencesAndTheDevice) {
 
 TEST(SettingsDescription, ConflictTitleJoinsTheNamedApplications) {
     using App = platform::RunningApp;
-    const App named{1, "com.caldis.Mos", "Mos"};
-    const App other{2, "com.lujjjh.LinearMouse", "LinearMouse"};
+    const App named{1, "com.caldis.Mos", "Other Scroller"};
+    const App other{2, "com.lujjjh.LinearMouse", "Wheel Helper"};
     const App unnamed{3, "com.theron.UnnaturalScrollWheels", std::nullopt};
-    EXPECT_EQ(conflictTitle({named}), "Mos is also running");
-    EXPECT_EQ(conflictTitle({named, other}), "Mos, LinearMouse is also running");
-    EXPECT_EQ(conflictTitle({other, unnamed, named}), "LinearMouse, Mos is also running");
+    EXPECT_EQ(conflictTitle({named}), "Other Scroller is also running");
+    EXPECT_EQ(conflictTitle({named, other}), "Other Scroller, Wheel Helper is also running");
+    EXPECT_EQ(conflictTitle({other, unnamed, named}),
+              "Wheel Helper, Other Scroller is also running");
     EXPECT_EQ(conflictTitle({unnamed}), " is also running");
 
     // An unnamed application still shows the section.
@@ -92,16 +162,24 @@ TEST(SettingsDescription, ConflictTitleJoinsTheNamedApplications) {
 
 TEST(SettingsDescription, WarningsShowForMissingTrustAndRunningConflicts) {
     using Names = std::vector<std::string>;
-    const platform::RunningApp app{1, "com.caldis.Mos", "Mos"};
+    const platform::RunningApp app{1, "com.caldis.Mos", "Other Scroller"};
     struct Case {
         bool trusted;
         bool conflicts;
         Names sections;
     } cases[] = {
-        {true, false, {"header", "live", "direction", "general"}},
-        {false, false, {"header", "permission", "live", "direction", "general"}},
-        {true, true, {"header", "conflict", "live", "direction", "general"}},
-        {false, true, {"header", "permission", "conflict", "live", "direction", "general"}},
+        {.trusted = true,
+         .conflicts = false,
+         .sections = {"header", "live", "direction", "general"}},
+        {.trusted = false,
+         .conflicts = false,
+         .sections = {"header", "permission", "live", "direction", "general"}},
+        {.trusted = true,
+         .conflicts = true,
+         .sections = {"header", "conflict", "live", "direction", "general"}},
+        {.trusted = false,
+         .conflicts = true,
+         .sections = {"header", "permission", "conflict", "live", "direction", "general"}},
     };
     for (const Case& c : cases) {
         SettingsInputs in;

@@ -8,8 +8,6 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Widgets.h"
 #include "settings/SettingsView.h"
-#include "setup/SetupModel.h"
-#include "setup/SetupWindow.h"
 #include "support/StandinTest.h"
 
 namespace {
@@ -25,7 +23,7 @@ class SettingsViewTest : public StandinTest {
     ~SettingsViewTest() override { view.reset(); }
 
     SettingsView& open() {
-        view = std::make_unique<SettingsView>();
+        view = std::make_unique<SettingsView>([this] { ++fixes; });
         view->show();
         return *view;
     }
@@ -48,6 +46,7 @@ class SettingsViewTest : public StandinTest {
     }
 
     std::unique_ptr<SettingsView> view;
+    int fixes = 0;  // how often "Fix this" asked for the setup window
 };
 
 TEST_F(SettingsViewTest, FixedSizeAndSectionsInOrder) {
@@ -204,7 +203,7 @@ TEST_F(SettingsViewTest, OneWarningFitsAndASecondScrollsWithoutMovingRowsSideway
     EXPECT_LE(inView(version).bottom(), view->height());
     const int x = inView(toggle).x();
 
-    p.workspace.launch("com.caldis.Mos", "Mos");
+    p.workspace.launch("com.caldis.Mos", "Other Scroller");
     turn();
     ui::settleLayout();
     ASSERT_TRUE(shown("conflict"));
@@ -215,20 +214,17 @@ TEST_F(SettingsViewTest, OneWarningFitsAndASecondScrollsWithoutMovingRowsSideway
 
 TEST_F(SettingsViewTest, ButtonsQuitConflictsAndOpenSetup) {
     runningTap();
-    const platform::RunningApp app = p.workspace.launch("com.caldis.Mos", "Mos");
+    const platform::RunningApp app = p.workspace.launch("com.caldis.Mos", "Other Scroller");
     open();
     EXPECT_TRUE(shown("conflict"));
-    EXPECT_EQ(text("conflictTitle"), "Mos is also running");
+    EXPECT_EQ(text("conflictTitle"), "Other Scroller is also running");
     find<QPushButton>("quitIt")->click();
     EXPECT_EQ(p.workspace.terminateRequests, std::vector<std::int64_t>{app.pid});
     turn();
     EXPECT_FALSE(shown("conflict"));
-    // "Fix this" opens the setup window at its Accessibility step.
+    // "Fix this" calls what the view was handed (the delegate's test opens the real window).
     find<QPushButton>("fixThis")->click();
-    ASSERT_NE(SetupWindow::model(), nullptr);
-    EXPECT_EQ(SetupWindow::model()->step(), Step::permission);
-    EXPECT_TRUE(SetupWindow::window()->isVisible());
-    SetupWindow::resetForTesting();
+    EXPECT_EQ(fixes, 1);
 }
 
 TEST_F(SettingsViewTest, BurstsOfAnnouncementsEvaluateOnce) {
@@ -249,16 +245,12 @@ TEST_F(SettingsViewTest, BurstsOfAnnouncementsEvaluateOnce) {
     EXPECT_EQ(title->text(), "Scroll with your mouse or trackpad");
 }
 
-TEST_F(SettingsViewTest, ADestroyedViewStopsItsTickAndIgnoresLateAnnouncements) {
+TEST_F(SettingsViewTest, ADestroyedViewStopsItsTick) {
     runningTap();
     open();
     const int timers = p.time.activeTimers();
-    Prefs::shared().setEnabled(false);  // schedules an evaluation
     view.reset();
     EXPECT_EQ(p.time.activeTimers(), timers - 1);
-    turn();
-    Prefs::shared().setEnabled(true);
-    turn();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
-#include "settings/WindowPlacement.h"
 #include "support/StandinTest.h"
 
 #include <QWidget>
@@ -10,8 +9,6 @@
 
 namespace {
 
-using platform::Point;
-using platform::Rect;
 using platform::Screen;
 
 // The primary display with the menu bar, and a second one to its right, a little higher.
@@ -34,41 +31,6 @@ class SettingsWindowTest : public StandinTest {
                       int(std::lround(s.visibleFrame.midY() - frame.height() * 0.5)));
     }
 };
-
-TEST(WindowPlacement, CentresOnTheVisibleAreaUnderThePointerWithoutRounding) {
-    platform::standin::StandinScreens screens;
-    screens.displays = {primary, secondary};
-    struct Case {
-        const char* what;
-        Point pointer;
-        std::optional<std::size_t> main;
-        std::optional<Point> origin;
-    } cases[] = {
-        {"on the primary display", {10, 10}, 0, Point{720 - 260.5, 462.5 - 320.25}},
-        {"on the secondary display", {2000, 500}, 0, Point{2400 - 260.5, 420 - 320.25}},
-        {"on the shared edge: the right-hand display's",
-         {1440, 300},
-         0,
-         Point{2400 - 260.5, 420 - 320.25}},
-        {"outside every display: the main one", {-50, 5000}, 1, Point{2400 - 260.5, 420 - 320.25}},
-        {"outside, no main display: stays put", {-50, 5000}, std::nullopt, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        screens.pointer = c.pointer;
-        screens.main = c.main;
-        EXPECT_EQ(centredPlacement(screens, 521, 640.5), c.origin);
-    }
-}
-
-TEST(WindowPlacement, ReadsThePointerAfreshForEachDisplay) {
-    platform::standin::StandinScreens screens;
-    screens.displays = {primary, secondary};
-    screens.pointer = {2000, 500};
-    screens.pointerReads = 0;
-    centredPlacement(screens, 100, 100);
-    EXPECT_EQ(screens.pointerReads, 2);
-}
 
 TEST_F(SettingsWindowTest, FirstShowBuildsTheWindowOnTheDisplayUnderThePointer) {
     p.screens.pointer = {2500, 300};

@@ -33,10 +33,10 @@ struct RowsCase {
 TEST(SetupDescription, ChecklistRowsFollowTheStepAlone) {
     using enum RowState;
     const RowsCase cases[] = {
-        {Step::move, {current, pending, pending}},
-        {Step::permission, {done, current, pending}},
-        {Step::login, {done, done, current}},
-        {Step::done, {done, done, done}},
+        {.step = Step::move, .states = {current, pending, pending}},
+        {.step = Step::permission, .states = {done, current, pending}},
+        {.step = Step::login, .states = {done, done, current}},
+        {.step = Step::done, .states = {done, done, done}},
     };
     for (const RowsCase& c : cases) {
         // Neither a request nor an error changes the rows.

@@ -55,20 +55,24 @@ struct LocationCase {
 
 TEST_F(SetupTest, IsInApplicationsIsAPlainPrefixTestThatTranslocationOverrides) {
     const LocationCase cases[] = {
-        {"/Applications/Flipwright.app", true},
-        {"/Applications/Utilities/Tools/Flipwright.app", true},
-        {"/Users/tester/Applications/Flipwright.app", true},
-        {"/Users/tester/Applications/Utilities/Flipwright.app", true},
-        {"/ApplicationsOld/Flipwright.app", false},
-        {"/Users/tester/ApplicationsOld/Flipwright.app", false},
-        {"/Users/tester/Flipwright.app", false},
-        {"/Users/tester2/Applications/Flipwright.app", false},
-        {"/Users/tester/Downloads/Flipwright.app", false},
-        {"/applications/Flipwright.app", false},  // no case folding
-        {"/Applications", false},
-        {"/private/var/folders/ab/T/AppTranslocation/5C1A/d/Flipwright.app", false},
-        {"/Applications/AppTranslocation/5C1A/d/Flipwright.app", false},
-        {"/Users/tester/Applications/AppTranslocation/x/Flipwright.app", false},
+        {.bundlePath = "/Applications/Flipwright.app", .inApplications = true},
+        {.bundlePath = "/Applications/Utilities/Tools/Flipwright.app", .inApplications = true},
+        {.bundlePath = "/Users/tester/Applications/Flipwright.app", .inApplications = true},
+        {.bundlePath = "/Users/tester/Applications/Utilities/Flipwright.app",
+         .inApplications = true},
+        {.bundlePath = "/ApplicationsOld/Flipwright.app", .inApplications = false},
+        {.bundlePath = "/Users/tester/ApplicationsOld/Flipwright.app", .inApplications = false},
+        {.bundlePath = "/Users/tester/Flipwright.app", .inApplications = false},
+        {.bundlePath = "/Users/tester2/Applications/Flipwright.app", .inApplications = false},
+        {.bundlePath = "/Users/tester/Downloads/Flipwright.app", .inApplications = false},
+        {.bundlePath = "/applications/Flipwright.app", .inApplications = false},  // no case folding
+        {.bundlePath = "/Applications", .inApplications = false},
+        {.bundlePath = "/private/var/folders/ab/T/AppTranslocation/5C1A/d/Flipwright.app",
+         .inApplications = false},
+        {.bundlePath = "/Applications/AppTranslocation/5C1A/d/Flipwright.app",
+         .inApplications = false},
+        {.bundlePath = "/Users/tester/Applications/AppTranslocation/x/Flipwright.app",
+         .inApplications = false},
     };
     p.translocation.originals["/private/var/folders/ab/T/AppTranslocation/5C1A/d/Flipwright.app"] =
         "/Applications/Flipwright.app";
@@ -184,7 +188,7 @@ TEST_F(SetupTest, EachFailingStepEndsTheMoveWithItsErrorAndUndoesNothing) {
     p.files.addFile("/Users/tester/Applications", "a file in the way");
     addBundle(downloaded);
     EXPECT_EQ(failure(),
-              "“Applications” couldn't be created. A file with that name already exists.");
+              "\"Applications\" couldn't be created. A file with that name already exists.");
     EXPECT_TRUE(p.files.trash.empty());
     EXPECT_TRUE(p.processes.launches.empty());
 
@@ -192,7 +196,7 @@ TEST_F(SetupTest, EachFailingStepEndsTheMoveWithItsErrorAndUndoesNothing) {
     p.files.items.erase("/Users/tester/Applications");
     addBundle("/Users/tester/Applications/Flipwright.app", "1");
     p.files.readOnly.insert("/Users/tester/Applications");
-    EXPECT_EQ(failure(), "“Flipwright.app” couldn't be moved to the Trash. Permission denied.");
+    EXPECT_EQ(failure(), "\"Flipwright.app\" couldn't be moved to the Trash. Permission denied.");
     EXPECT_EQ(
         p.files.items.at("/Users/tester/Applications/Flipwright.app/Contents/MacOS/Flipwright"),
         "binary 1");
@@ -202,7 +206,7 @@ TEST_F(SetupTest, EachFailingStepEndsTheMoveWithItsErrorAndUndoesNothing) {
     p.files.readOnly.erase("/Users/tester/Applications");
     p.bundle.path = "/Users/tester/Downloads/Gone.app";
     addBundle("/Users/tester/Applications/Gone.app", "1");
-    EXPECT_EQ(failure(), "“Gone.app” couldn't be copied. No such file or directory.");
+    EXPECT_EQ(failure(), "\"Gone.app\" couldn't be copied. No such file or directory.");
     EXPECT_EQ(trashed(), std::vector<std::string>{"/Users/tester/Applications/Gone.app"});
     EXPECT_TRUE(p.processes.launches.empty());
 
@@ -210,7 +214,7 @@ TEST_F(SetupTest, EachFailingStepEndsTheMoveWithItsErrorAndUndoesNothing) {
     p.files.trash.clear();
     p.bundle.path = downloaded;
     p.processes.missing.insert("/usr/bin/xattr");
-    EXPECT_EQ(failure(), "The file “/usr/bin/xattr” doesn't exist.");
+    EXPECT_EQ(failure(), "The file \"/usr/bin/xattr\" doesn't exist.");
     EXPECT_EQ(trashed(), std::vector<std::string>{"/Users/tester/Applications/Flipwright.app"});
     EXPECT_TRUE(p.files.fileExists("/Users/tester/Applications/Flipwright.app/Contents"));
     EXPECT_TRUE(p.files.fileExists(downloaded));
@@ -313,20 +317,29 @@ struct LoginCase {
 TEST_F(SetupTest, SetLoginRecordsTheAnswerWhetherOrNotTheChangeWorked) {
     using enum platform::LoginItemStatus;
     const LoginCase cases[] = {
-        {true, notRegistered, std::nullopt, enabled, {}},
-        {false, enabled, std::nullopt, notRegistered, {}},
-        {true,
-         notRegistered,
-         "Operation not permitted",
-         notRegistered,
-         {"Launch at login: Operation not permitted"}},
+        {.answer = true,
+         .before = notRegistered,
+         .failure = std::nullopt,
+         .after = enabled,
+         .logged = {}},
+        {.answer = false,
+         .before = enabled,
+         .failure = std::nullopt,
+         .after = notRegistered,
+         .logged = {}},
+        {.answer = true,
+         .before = notRegistered,
+         .failure = "Operation not permitted",
+         .after = notRegistered,
+         .logged = {"Launch at login: Operation not permitted"}},
         // "Not now" where the program never was a login item.
-        {false,
-         notRegistered,
-         std::nullopt,
-         notRegistered,
-         {"Launch at login: The operation couldn't be completed because the login item is not "
-          "registered."}},
+        {.answer = false,
+         .before = notRegistered,
+         .failure = std::nullopt,
+         .after = notRegistered,
+         .logged =
+             {"Launch at login: The operation couldn't be completed because the login item is not "
+              "registered."}},
     };
     for (const LoginCase& c : cases) {
         SCOPED_TRACE(c.answer);

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 #include "platform/ui/Widgets.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupView.h"
+#include "support/Keys.h"
 #include "support/StandinTest.h"
 
 namespace {
@@ -39,11 +41,7 @@ class SetupViewTest : public StandinTest {
             t << b->text();
         return t;
     }
-    // Return as the user presses it; the default button answers with a short visible press.
-    void pressReturn() {
-        QTest::keyClick(view.get(), Qt::Key_Return);
-        QTest::qWait(250);
-    }
+    bool pressReturn() { return pressKey(*view, Qt::Key_Return); }
     template <class T = QLabel>
     T* cardChild(const char* name) {
         return view->stage().card()->findChild<T*>(name);
@@ -69,7 +67,7 @@ TEST_F(SetupViewTest, ReturnTriggersTheDefaultActionOfEachCard) {
     // move: the relocation fails here (nothing on disk to copy), so the error line appears.
     open(Step::move);
     EXPECT_EQ(titles(), (QStringList{"Move to Applications", "Keep it here"}));
-    pressReturn();
+    ASSERT_TRUE(pressReturn());
     ASSERT_TRUE(model->error());
     turn();
     ASSERT_NE(cardChild("error"), nullptr);
@@ -80,7 +78,7 @@ TEST_F(SetupViewTest, ReturnTriggersTheDefaultActionOfEachCard) {
     model->setStep(Step::permission);
     turn();
     EXPECT_EQ(titles(), QStringList{"Open System Settings"});
-    pressReturn();
+    ASSERT_TRUE(pressReturn());
     EXPECT_TRUE(model->asked());
     turn();
     EXPECT_EQ(titles(), QStringList{"Reset and try again"});
@@ -89,28 +87,27 @@ TEST_F(SetupViewTest, ReturnTriggersTheDefaultActionOfEachCard) {
     ASSERT_NE(cardChild("footer"), nullptr);
     const std::size_t launches = p.processes.launches.size();
     QSignalSpy reset(button("Reset and try again"), &QPushButton::clicked);
-    pressReturn();
+    EXPECT_FALSE(pressReturn());
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(p.processes.launches.size(), launches);
 
     // login: opens at login and advances.
     model->setStep(Step::login);
     turn();
-    pressReturn();
+    ASSERT_TRUE(pressReturn());
     EXPECT_EQ(p.loginItems.state, platform::LoginItemStatus::enabled);
     EXPECT_EQ(model->step(), Step::done);
 
     // done: closes.
     turn();
     EXPECT_EQ(titles(), (QStringList{"Done", "Open settings"}));
-    pressReturn();
+    ASSERT_TRUE(pressReturn());
     EXPECT_EQ(order, "close;");
 }
 
 TEST_F(SetupViewTest, EscapeDoesNothing) {
     open(Step::done);
-    QTest::keyClick(view.get(), Qt::Key_Escape);
-    QTest::qWait(250);
+    EXPECT_FALSE(pressKey(*view, Qt::Key_Escape));
     EXPECT_EQ(order, "");
     EXPECT_TRUE(view->isVisible());
 }
@@ -178,6 +175,61 @@ TEST_F(SetupViewTest, AnimatedStepChangeSlidesTheCardInFromTheTrailingEdge) {
     EXPECT_EQ(v.stage().height(), v.stage().card()->height());
 }
 
+// How far a region strays from its top-left pixel, the box behind it: the ink a text puts
+// down, more for a heavier weight and a stronger colour.
+double inkOf(const QImage& image) {
+    const double back = image.pixelColor(0, 0).lightnessF();
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += std::abs(image.pixelColor(x, y).lightnessF() - back);
+    return ink;
+}
+
+TEST_F(SetupViewTest, RowTitlesChangeInStepWithTheirSymbols) {
+    SetupView& v = open(Step::move);
+    // To permission: the first row goes from current to done (semibold to regular), the second
+    // from pending to current (regular secondary to semibold primary).
+    const auto ink = [&](int row) {
+        const ui::FadingText& title = v.row(row).title();
+        return inkOf(
+            v.grab(QRect(title.mapTo(&v, QPoint()), QSize(300, title.height()))).toImage());
+    };
+    const double before[] = {ink(0), ink(1)};
+    const int semiboldWidth = v.row(0).title().width();
+    model->advance();
+    turn();
+    // The leaving semibold title keeps its room while it fades, so it is not cut.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GE(v.row(0).title().width(), semiboldWidth);
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        setupview::ChecklistRow& r = v.row(row);
+        QVariantAnimation& clock = r.fade().animation();
+        ASSERT_TRUE(r.symbol().isFading());
+        ASSERT_TRUE(r.title().isFading());
+        clock.pause();
+        clock.setCurrentTime(0);
+        EXPECT_EQ(r.title().progress(), 0.0);
+        const double start = ink(row);
+        clock.setCurrentTime(clock.duration() / 2);
+        EXPECT_DOUBLE_EQ(r.title().progress(), r.symbol().progress());
+        EXPECT_DOUBLE_EQ(r.title().progress(), 0.5);
+        const double middle = ink(row);
+        clock.setCurrentTime(clock.duration());
+        EXPECT_FALSE(r.symbol().isFading());
+        EXPECT_FALSE(r.title().isFading());
+        const double after = ink(row);
+
+        // The old rendering at the start, halfway between the two in the middle.
+        const double change = after - before[row];
+        ASSERT_GT(std::abs(change), 0.05 * before[row]);
+        EXPECT_NEAR(start, before[row], 0.05 * std::abs(change));
+        EXPECT_GT((middle - before[row]) / change, 0.2);
+        EXPECT_LT((middle - before[row]) / change, 0.8);
+    }
+}
+
 TEST_F(SetupViewTest, PlainStepChangeSwapsTheCardAtOnce) {
     SetupView& v = open(Step::move);
     model->setStep(Step::permission);
@@ -185,7 +237,9 @@ TEST_F(SetupViewTest, PlainStepChangeSwapsTheCardAtOnce) {
     EXPECT_FALSE(v.stage().isTransitioning());
     EXPECT_EQ(v.stage().card()->x(), 0);
     EXPECT_FALSE(v.rowSymbol(0).isFading());
+    EXPECT_FALSE(v.row(1).title().isFading());
     EXPECT_EQ(v.rowSymbol(1).symbol(), "circle.inset.filled");
+    EXPECT_EQ(v.row(1).title().font().weight(), QFont::DemiBold);
     EXPECT_EQ(v.description().header.title, "Set up Flipwright");
 }
 

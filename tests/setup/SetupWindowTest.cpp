@@ -4,7 +4,6 @@
 #include <QTest>
 
 #include "platform/ui/Widgets.h"
-#include "settings/SettingsWindow.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupView.h"
 #include "setup/SetupWindow.h"
@@ -17,7 +16,6 @@ class SetupWindowTest : public StandinTest {
     SetupWindowTest() { p.bundle.path = "/Users/tester/Downloads/Flipwright.app"; }
     ~SetupWindowTest() override {
         SetupWindow::resetForTesting();
-        SettingsWindow::resetForTesting();
         dropDeferred();
     }
     void turn() { p.time.runDue(); }
@@ -118,7 +116,9 @@ TEST_F(SetupWindowTest, CloseEmptiesBothSlotsAndShowBuildsAnew) {
     EXPECT_EQ(SetupWindow::model()->step(), Step::login);
 }
 
-TEST_F(SetupWindowTest, DoneClosesTheWindowAndOpenSettingsOpensTheSettingsWindow) {
+TEST_F(SetupWindowTest, DoneClosesTheWindowAndOpenSettingsAlsoCallsWhatItWasHanded) {
+    int settingsShown = 0;
+    SetupWindow::setShowSettings([&] { ++settingsShown; });
     SetupWindow::show(Step::done);
     QPointer<QWidget> setup = SetupWindow::window();
     QTest::mouseClick(button("Open settings"), Qt::LeftButton);
@@ -126,14 +126,14 @@ TEST_F(SetupWindowTest, DoneClosesTheWindowAndOpenSettingsOpensTheSettingsWindow
     EXPECT_EQ(SetupWindow::model(), nullptr);
     ASSERT_FALSE(setup.isNull());  // gone on the next turn, not inside its own button
     EXPECT_FALSE(setup->isVisible());
-    ASSERT_NE(SettingsWindow::window(), nullptr);
-    EXPECT_TRUE(SettingsWindow::window()->isVisible());
+    EXPECT_EQ(settingsShown, 1);
     dropDeferred();
     EXPECT_TRUE(setup.isNull());
 
     SetupWindow::show(Step::done);
     QTest::mouseClick(button("Done"), Qt::LeftButton);
     EXPECT_EQ(SetupWindow::window(), nullptr);
+    EXPECT_EQ(settingsShown, 1);
 }
 
 TEST_F(SetupWindowTest, TheWindowFollowsTheCardsHeight) {

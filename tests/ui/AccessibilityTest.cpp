@@ -65,7 +65,7 @@ using AccessibleWindows = StandinTest;
 using accessible::expectNamed;
 
 TEST_F(AccessibleWindows, SettingsWithBothWarnings) {
-    p.workspace.launch("com.caldis.Mos", "Mos");
+    p.workspace.launch("com.caldis.Mos", "Other Scroller");
     ScrollTap::shared();
     SettingsView view;
     view.show();
@@ -73,7 +73,7 @@ TEST_F(AccessibleWindows, SettingsWithBothWarnings) {
     accessible::expectFound(&view, {
                                        {QAccessible::Button, "Fix this"},
                                        {QAccessible::Button, "Quit it"},
-                                       {QAccessible::StaticText, "Mos is also running"},
+                                       {QAccessible::StaticText, "Other Scroller is also running"},
                                        {QAccessible::Grouping, "Trackpad"},
                                        {QAccessible::RadioButton, "Standard"},
                                        {QAccessible::CheckBox, "Apply to sideways scrolling too"},

@@ -26,7 +26,8 @@ struct Hostile {
 const Hostile cases[] = {
     {"long Latin texts",
      "Contoso Ergonomic Wireless Precision Mouse with Extra Buttons",
-     {"Scroll Reverser Professional", "Unnatural Scroll Wheels Deluxe", "LinearMouse Preview"},
+     {"Example Scroll Utility Professional", "Another Wheel Utility Deluxe",
+      "Third Helper Preview"},
      "/Users/tester/Downloads/Flipwright-2024-11-03-build-7f3a9c1e2b4d6f8a0c2e4a6b8d0f2a4c6e8"
      "a0b2c4d6e8f0a2b4c6d8e0f2a4b6c8d0.app"},
     {"right-to-left",
@@ -34,11 +35,9 @@ const Hostile cases[] = {
      "\u05d2\u05dc\u05ea \u05d2\u05dc\u05d9\u05dc\u05d4 \u05de\u05d3\u05d5\u05d9\u05e7\u05ea "
      "\u05d5\u05e9\u05e7\u05d8\u05d4 \u05de\u05d0\u05d5\u05d3 \u05dc\u05e2\u05d1\u05d5\u05d3"
      "\u05d4 \u05d1\u05dc\u05d9\u05dc\u05d4",
-     {"\u0639\u0643\u0633 \u0627\u0644\u062a\u0645\u0631\u064a\u0631 \u0627\u0644\u0627\u062d"
-      "\u062a\u0631\u0627\u0641\u064a",
-      "\u05d2\u05dc\u05d9\u05dc\u05d4 \u05d4\u05e4\u05d5\u05db\u05d4 \u05de\u05e7\u05e6\u05d5"
-      "\u05e2\u05d9\u05ea",
-      "Mos"},
+     {"\u0623\u062f\u0627\u0629 \u062a\u0645\u0631\u064a\u0631 \u0623\u062e\u0631\u0649",
+      "\u05db\u05dc\u05d9 \u05d2\u05dc\u05d9\u05dc\u05d4 \u05e0\u05d5\u05e1\u05e3",
+      "Other Scroller"},
      "/Users/tester/\u05d4\u05d5\u05e8\u05d3\u05d5\u05ea/\u0627\u0644\u062a\u0646\u0632\u064a"
      "\u0644\u0627\u062a/Flipwright.app"},
     {"emoji",
@@ -46,7 +45,7 @@ const Hostile cases[] = {
      "\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1",
      {"\U0001F504 Scroller \U0001F504\U0001F504\U0001F504",
       "\U0001F42D\U0001F42D\U0001F42D "
-      "Mouse Fix",
+      "Mouse Helper",
       "\U0001F9F0 Toolbox"},
      "/Users/tester/Downloads/\U0001F4E6\U0001F4E6\U0001F4E6\U0001F4E6\U0001F4E6\U0001F4E6"
      "\U0001F4E6\U0001F4E6\U0001F4E6\U0001F4E6\U0001F4E6/Flipwright\U0001F680\U0001F680\U0001F680"

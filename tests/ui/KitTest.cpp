@@ -9,6 +9,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Style.h"
 #include "platform/ui/Widgets.h"
+#include "support/Keys.h"
 
 namespace {
 
@@ -17,9 +18,9 @@ TEST(Spring, SettlesAtOneWithTheOvershootItsDampingAllows) {
         platform::Spring spring;
         double maxOvershoot;
     } cases[] = {
-        {{0.5, 0.85, 0.0}, 0.01},  // the live row's
-        {{0.5, 0.5, 0.0}, 0.2},
-        {{0.3, 1.0, 0.0}, 0.0},  // critical: no overshoot at all
+        {.spring = {0.5, 0.85, 0.0}, .maxOvershoot = 0.01},  // the live row's
+        {.spring = {0.5, 0.5, 0.0}, .maxOvershoot = 0.2},
+        {.spring = {0.3, 1.0, 0.0}, .maxOvershoot = 0.0},  // critical: no overshoot at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spring.dampingFraction);
@@ -78,18 +79,15 @@ TEST(PushButton, TheDefaultOnePressesOnReturnAndNothingTakesEscape) {
     QSignalSpy pressedMain(main, &QPushButton::clicked);
     QSignalSpy pressedOther(other, &QPushButton::clicked);
 
-    QTest::keyClick(&window, Qt::Key_Return);
-    EXPECT_TRUE(pressedMain.wait(500));
-    QTest::keyClick(&window, Qt::Key_Escape);
-    QTest::qWait(50);
+    EXPECT_TRUE(pressKey(window, Qt::Key_Return));
+    EXPECT_FALSE(pressKey(window, Qt::Key_Escape));
     EXPECT_EQ(pressedMain.count(), 1);
     EXPECT_EQ(pressedOther.count(), 0);
     EXPECT_TRUE(window.isVisible());
 
     // Hidden or no longer default, it ignores the key.
     main->setDefaultAction(false);
-    QTest::keyClick(&window, Qt::Key_Enter);
-    QTest::qWait(50);
+    EXPECT_FALSE(pressKey(window, Qt::Key_Enter));
     EXPECT_EQ(pressedMain.count(), 1);
 }
 

@@ -75,7 +75,7 @@ const State states[] = {
     {"conflict",
      [](StandinPlatform& p) {
          p.accessibility.trusted = true;
-         p.workspace.launch("com.caldis.Mos", "Mos");
+         p.workspace.launch("com.caldis.Mos", "Other Scroller");
          ScrollTap::shared();
          scroll(p, usbMouse);
      }},
@@ -83,17 +83,18 @@ const State states[] = {
     {"hostile-long",
      [](StandinPlatform& p) {
          hostile(p, "Contoso Ergonomic Wireless Precision Mouse with Extra Buttons",
-                 {"Scroll Reverser Professional", "Unnatural Scroll Wheels Deluxe",
-                  "LinearMouse Preview"});
+                 {"Example Scroll Utility Professional", "Another Wheel Utility Deluxe",
+                  "Third Helper Preview"});
      }},
     {"hostile-rtl-emoji",
      [](StandinPlatform& p) {
-         hostile(p,
-                 "\U0001F5B1\uFE0F Maus \U0001F42D mit R\u00e4dchen \U0001F3A1\U0001F3A1"
-                 "\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1",
-                 {"\u0639\u0643\u0633 \u0627\u0644\u062a\u0645\u0631\u064a\u0631",
-                  "\u05d2\u05dc\u05d9\u05dc\u05d4 \u05d4\u05e4\u05d5\u05db\u05d4",
-                  "\U0001F504 Scroller"});
+         hostile(
+             p,
+             "\U0001F5B1\uFE0F Maus \U0001F42D mit R\u00e4dchen \U0001F3A1\U0001F3A1"
+             "\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1\U0001F3A1",
+             {"\u0623\u062f\u0627\u0629 \u062a\u0645\u0631\u064a\u0631 \u0623\u062e\u0631\u0649",
+              "\u05db\u05dc\u05d9 \u05d2\u05dc\u05d9\u05dc\u05d4 \u05e0\u05d5\u05e1\u05e3",
+              "\U0001F504 Scroller"});
      }},
     {"permission-missing",
      [](StandinPlatform& p) {

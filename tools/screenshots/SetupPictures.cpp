@@ -1,5 +1,6 @@
 // Every card of the setup view, on the stand-in platform, so that every state is set up exactly.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +72,13 @@ bool render(const State& state, const QString& file) {
             ui::SpringAnimation& a = *view.stage().animation();
             a.pause();
             a.setCurrentTime(a.duration() / 8);
+            // The checklist's cross-fades started with the slide; held at the same moment.
+            for (int row = 0; row < 3; ++row) {
+                QVariantAnimation& fade = view.row(row).fade().animation();
+                if (fade.state() == QAbstractAnimation::Stopped) continue;
+                fade.pause();
+                fade.setCurrentTime(std::min(a.currentTime(), fade.duration()));
+            }
         }
         ui::settleLayout();
         saved = view.grab().save(file, "PNG");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -169,7 +171,7 @@ TEST_F(Session, TheWorkspaceListsThisCopyAndTheUtilitiesAndQuitsThem) {
     const auto a = workspace.onDidLaunch([&] { ++launched; });
     const auto b = workspace.onDidTerminate([&] { ++terminated; });
 
-    const platform::RunningApp mos = session.launchUtility("com.caldis.Mos");
+    const platform::RunningApp utility = session.launchUtility("com.caldis.Mos");
     EXPECT_EQ(launched, 1);
     const std::vector<platform::RunningApp> apps = workspace.runningApplications();
     ASSERT_EQ(apps.size(), 2u);
@@ -178,7 +180,7 @@ TEST_F(Session, TheWorkspaceListsThisCopyAndTheUtilitiesAndQuitsThem) {
     EXPECT_EQ(apps[0].bundlePath, bundle.path);
     EXPECT_EQ(apps[1].bundleIdentifier, "com.caldis.Mos");
 
-    EXPECT_TRUE(workspace.terminate(mos));
+    EXPECT_TRUE(workspace.terminate(utility));
     EXPECT_EQ(terminated, 1);
     EXPECT_EQ(workspace.runningApplicationsWithBundleIdentifier("com.caldis.Mos").size(), 0u);
 
@@ -244,6 +246,85 @@ bool runUntil(const std::function<bool()>& done, int ms) {
         QThread::msleep(10);
     }
     return true;
+}
+
+// A client of a copy's socket, written to in pieces; reads never block.
+struct Client {
+    explicit Client(const std::string& path) : fd(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~Client() { ::close(fd); }
+    void write(const std::string& text) const {
+        ASSERT_EQ(::send(fd, text.data(), text.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(text.size()));
+    }
+    // What has come back, and whether the copy has closed the connection.
+    bool closed() {
+        char chunk[64];
+        for (;;) {
+            const ssize_t got = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (got > 0) {
+                answer.append(chunk, static_cast<std::size_t>(got));
+                continue;
+            }
+            return got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+    }
+    int fd;
+    bool connected = false;
+    std::string answer;
+};
+
+TEST(Instances, RequestsAreAnsweredWholeLinesOnlyAndOverlongOnesDropped) {
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0700), 0);
+    platform::qt::Instances self(dir.path().toStdString(), "/x/Flipwright.app",
+                                 "org.flipwright.Flipwright", "Flipwright");
+    ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
+    int reopened = 0;
+    self.onRequest = [&](platform::qt::Instances::Request r) {
+        if (r == platform::qt::Instances::Request::reopen) ++reopened;
+    };
+    const std::string socket = dir.filePath(QString::number(::getpid()) + ".socket").toStdString();
+
+    // A line that arrives in two pieces is one request, answered once it is whole.
+    Client split(socket);
+    ASSERT_TRUE(split.connected);
+    split.write("reo");
+    runUntil([] { return false; }, 200);
+    EXPECT_EQ(reopened, 0);
+    EXPECT_FALSE(split.closed());
+    split.write("pen\n");
+    ASSERT_TRUE(runUntil([&] { return split.closed(); }, 5000));
+    EXPECT_EQ(split.answer, "ok\n");
+    EXPECT_EQ(reopened, 1);
+
+    // More than a request can be, with no line end: dropped unanswered, and nothing done.
+    Client flood(socket);
+    ASSERT_TRUE(flood.connected);
+    flood.write(std::string(200, 'r'));
+    ASSERT_TRUE(runUntil([&] { return flood.closed(); }, 5000));
+    EXPECT_EQ(flood.answer, "");
+
+    // A client that goes away before the answer costs the copy nothing (no SIGPIPE).
+    {
+        Client gone(socket);
+        gone.write("reopen\n");
+    }
+    runUntil([] { return false; }, 200);
+    EXPECT_EQ(reopened, 2);
+
+    // Still listening: a quit from a copy no newer than this one (here, itself) is refused.
+    Client older(socket);
+    older.write("quit\n");
+    ASSERT_TRUE(runUntil([&] { return older.closed(); }, 5000));
+    EXPECT_EQ(older.answer, "refused\n");
+
+    self.withdraw();
+    EXPECT_FALSE(Client(socket).connected);
 }
 
 TEST(Instances, AKilledCopyIsToldAndClearedAwayWithoutPolling) {

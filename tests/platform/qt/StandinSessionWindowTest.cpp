@@ -53,28 +53,28 @@ class StandinSessionWindowTest : public StandinTest {
 };
 
 TEST_F(StandinSessionWindowTest, QuitSelectedQuitsTheChosenUtilityAndSaysWhich) {
-    start("com.caldis.Mos", "Mos");
-    start("com.lujjjh.LinearMouse", "LinearMouse");
+    start("com.caldis.Mos", "Other Scroller");
+    start("com.lujjjh.LinearMouse", "Wheel Helper");
     auto* list = find<QListWidget>("utilities");
     ASSERT_EQ(list->count(), 2);
     list->setCurrentRow(0);
     find<QPushButton>("quitUtility")->click();
     ASSERT_EQ(utilities().size(), 1u);
     EXPECT_EQ(utilities()[0].bundleIdentifier, "com.lujjjh.LinearMouse");
-    EXPECT_TRUE(window.logText().contains("Quit Mos \u2014 com.caldis.Mos (pid"));
+    EXPECT_TRUE(window.logText().contains("Quit Other Scroller \u2014 com.caldis.Mos (pid"));
     EXPECT_EQ(list->count(), 1);
 }
 
 TEST_F(StandinSessionWindowTest, UtilitiesStartWithTheirIdentifierAsTypedAndAnOptionalName) {
     // Typing a known identifier in other letter case keeps the case: the match is exact.
     start("COM.CALDIS.MOS");
-    start("com.caldis.Mos", "Mos", true);
+    start("com.caldis.Mos", "Other Scroller", true);
     ASSERT_EQ(utilities().size(), 2u);
     EXPECT_EQ(utilities()[0].bundleIdentifier, "COM.CALDIS.MOS");
     const std::vector<platform::RunningApp> apps =
         platform::session::utilities::running(session.state());
     EXPECT_EQ(apps[0].localizedName, std::nullopt);  // an empty name is no name
-    EXPECT_EQ(apps[1].localizedName, "Mos");
+    EXPECT_EQ(apps[1].localizedName, "Other Scroller");
 
     // One that refuses ignores another application's request, but a person can still quit it.
     const std::int64_t refusing = utilities()[1].pid;

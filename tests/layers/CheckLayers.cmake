@@ -1,0 +1,111 @@
+# Fails when an include crosses the folders the wrong way. Dependencies point down:
+#   app  ->  settings, setup  ->  pipeline  ->  prefs  ->  platform
+# settings and setup sit side by side and never include each other (the application delegate
+# hands each the function that opens the other's window). Inside platform/, the seam's own
+# headers are below every implementation, and only platform/qt and platform/macos, which put
+# a whole platform together, reach into their neighbours; the stand-in session's state file is
+# shared by the program and the stand-in tools of platform/linux.
+#
+#   cmake -DROOT=<source folder> -P CheckLayers.cmake
+
+# Folder: what its files may include besides themselves ("platform*": platform/ and every
+# folder below it). Subfolders come before the folder that holds them.
+set(layers
+    "platform/standin: platform"
+    "platform/session: platform platform/standin"
+    "platform/linux: platform platform/session"
+    "platform/ui: platform"
+    "platform/qt: platform platform/linux platform/standin platform/session"
+    "platform/macos: platform platform/linux"
+    # The event type and the sender source are chosen at compile time, here.
+    "platform: platform/macos platform/standin"
+    "prefs: platform*"
+    "pipeline: platform* prefs"
+    "setup: platform* prefs pipeline"
+    "settings: platform* prefs pipeline"
+    "app: platform* prefs pipeline setup settings")
+
+if(NOT DEFINED ROOT)
+    message(FATAL_ERROR "CheckLayers.cmake: give -DROOT=<source folder>")
+endif()
+
+set(folders "")
+foreach(entry IN LISTS layers)
+    string(REGEX MATCH "^([^:]+): *(.*)$" _ "${entry}")
+    list(APPEND folders "${CMAKE_MATCH_1}")
+    string(REPLACE "/" "_" key "${CMAKE_MATCH_1}")
+    separate_arguments(allowed_${key} UNIX_COMMAND "${CMAKE_MATCH_2}")
+endforeach()
+
+# The table's folder that `path` lies in, or empty.
+function(folder_of path out)
+    foreach(folder IN LISTS folders)
+        string(FIND "${path}" "${folder}/" at)
+        if(at EQUAL 0)
+            set(${out} "${folder}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    set(${out} "" PARENT_SCOPE)
+endfunction()
+
+function(may_include from to out)
+    set(${out} TRUE PARENT_SCOPE)
+    if(from STREQUAL to)
+        return()
+    endif()
+    string(REPLACE "/" "_" key "${from}")
+    foreach(allowed IN LISTS allowed_${key})
+        if(allowed STREQUAL to)
+            return()
+        endif()
+        if(allowed MATCHES "^(.*)\\*$")
+            if(to STREQUAL CMAKE_MATCH_1 OR to MATCHES "^${CMAKE_MATCH_1}/")
+                return()
+            endif()
+        endif()
+    endforeach()
+    set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+set(crossings "")
+set(checked 0)
+foreach(top platform prefs pipeline setup settings app)
+    file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.hpp"
+         "${ROOT}/${top}/*.cpp" "${ROOT}/${top}/*.mm")
+    foreach(source IN LISTS sources)
+        folder_of("${source}" from)
+        if(from STREQUAL "")
+            continue()
+        endif()
+        math(EXPR checked "${checked} + 1")
+        file(STRINGS "${ROOT}/${source}" lines REGEX "^[ \t]*#[ \t]*(include|import)[ \t]*[<\"]")
+        foreach(line IN LISTS lines)
+            string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
+            set(target "${CMAKE_MATCH_1}")
+            # A relative climb would step around the table.
+            if(target MATCHES "(^|/)\\.\\./")
+                list(APPEND crossings "${source} includes ${target} (a path that climbs out)")
+                continue()
+            endif()
+            folder_of("${target}" to)
+            if(to STREQUAL "")
+                continue()
+            endif()
+            may_include("${from}" "${to}" ok)
+            if(NOT ok)
+                string(REPLACE "/" "_" key "${from}")
+                string(JOIN " " allowed ${allowed_${key}})
+                list(APPEND crossings
+                     "${source} includes ${target} (${from} may include: ${allowed})")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(crossings)
+    list(LENGTH crossings count)
+    string(JOIN "\n  " listed ${crossings})
+    message(FATAL_ERROR "layering: ${count} include(s) cross the folders the wrong way:\n  ${listed}")
+endif()
+message(STATUS "layering: ${checked} files, every include points down")
