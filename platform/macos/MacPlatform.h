@@ -40,7 +40,7 @@ struct MacPlatform {
 
     Application& application;
     RunLoop& runLoop;
-    native::SystemLog log;  // syslog reaches the system log here too
+    linux::SystemLog log;  // syslog reaches the system log here too
     MacEventTap eventTap;
     MacRegistry registry;
     MacAccessibility accessibility;

@@ -155,7 +155,7 @@ Instances::Instances(std::string runtimeDirectory, std::string bundlePath,
       bundleIdentifier_(std::move(bundleIdentifier)),
       name_(std::move(name)),
       pid_(::getpid()),
-      startTime_(os::processStartTime(pid_).value_or(0)) {}
+      startTime_(linux::processStartTime(pid_).value_or(0)) {}
 
 Instances::~Instances() {
     withdraw();
@@ -272,7 +272,7 @@ void Instances::accept() {
     for (;;) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
-        const std::optional<os::Peer> peer = os::peerOf(fd);
+        const std::optional<linux::Peer> peer = linux::peerOf(fd);
         if (!peer || peer->uid != ::getuid()) {
             ::close(fd);
             continue;
@@ -284,15 +284,15 @@ void Instances::accept() {
     }
 }
 
-bool Instances::startedBefore(const os::Peer& peer) const {
+bool Instances::startedBefore(const linux::Peer& peer) const {
     // A peer that is gone cannot be placed, and so is not obeyed.
-    const std::optional<std::uint64_t> started = os::processStartTime(peer.pid);
+    const std::optional<std::uint64_t> started = linux::processStartTime(peer.pid);
     if (!started) return false;
     return startTime_ != *started ? startTime_ < *started : pid_ < peer.pid;
 }
 
 void Instances::receive(QSocketNotifier* connection, const std::shared_ptr<std::string>& buffer,
-                        const os::Peer& peer) {
+                        const linux::Peer& peer) {
     const int fd = static_cast<int>(connection->socket());
     bool ended = false;
     char chunk[maxRequestSize];
@@ -372,7 +372,7 @@ std::vector<Instances::Record> Instances::running() const {
         const std::string path = directory_ + "/" + name.toStdString();
         const std::optional<Record> record = readRecord(path);
         if (!record) continue;
-        const std::optional<std::uint64_t> started = os::processStartTime(record->pid);
+        const std::optional<std::uint64_t> started = linux::processStartTime(record->pid);
         if (!started || *started != record->startTime) {
             // Its process ended without clearing up (or the pid now names another process).
             ::unlink(path.c_str());

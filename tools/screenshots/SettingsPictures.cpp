@@ -117,7 +117,7 @@ bool render(const State& state, const QString& file) {
         SettingsView view;
         view.show();
         p.time.runDue();
-        ui::settleLayout();
+        platform::ui::settleLayout();
         saved = view.grab().save(file, "PNG");
     }
     ScrollTap::resetSharedForTesting();
