@@ -10,8 +10,6 @@
 #include <sys/un.h>
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +20,7 @@
 
 #include "platform/KeyValues.h"
 #include "platform/StateFile.h"
+#include "platform/UserFiles.h"
 #include "platform/linux/Linux.h"
 
 namespace platform::qt {
@@ -49,14 +48,6 @@ std::uint64_t fnv1a(const std::string& text) {
         hash *= 1099511628211ull;
     }
     return hash;
-}
-
-// Written whole before it takes the record's name, so no other copy reads half a record.
-bool writeRecord(const std::string& path, const std::string& text) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    return file.commit();
 }
 
 // In the state files' key=value form; a record whose numbers do not read is no record.
@@ -213,7 +204,9 @@ Instances::Claim Instances::claim() {
                 keyvalues::line("bundleIdentifier", oneLine(bundleIdentifier_.value_or(""))) +
                 keyvalues::line("bundlePath", oneLine(bundlePath_)) +
                 keyvalues::line("name", oneLine(name_));
-            registered_ = writeRecord(recordPath(pid_), record);
+            // Written whole before it takes the record's name, so no other copy reads half a
+            // record; readable by the user's other copies in the private folder.
+            registered_ = writeAtomically(recordPath(pid_), record, 0644) == 0;
             return Claim::primary;
         }
         // Another copy of this bundle holds the lock; it may be just starting or just ending.

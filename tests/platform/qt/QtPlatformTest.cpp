@@ -197,6 +197,11 @@ TEST(Instances, RecordsOfEndedProcessesAreClearedAway) {
     platform::qt::Instances self(dir.path().toStdString(), "/x/Flipwright.app",
                                  "org.flipwright.Flipwright", "Flipwright");
     ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
+    // Its own record, readable by the user's other copies whatever the umask.
+    struct stat own {};
+    ASSERT_EQ(::stat(dir.filePath(QString::number(::getpid()) + ".instance").toLocal8Bit(), &own),
+              0);
+    EXPECT_EQ(own.st_mode & 07777, 0644u);
 
     // A record left by a process that ended: its pid is free now, or names another process.
     QFile stale(dir.filePath("999999999.instance"));
