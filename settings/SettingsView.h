@@ -50,7 +50,6 @@ class SettingsView : public QWidget {
     void perform(SettingsAction action);
 
   private:
-    struct Controls;
     void build();
     void evaluate();
     void render(const SettingsDescription& d, bool first);

@@ -24,20 +24,19 @@ ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
 }
 
 Platform ProgramPlatform::services() {
-    Platform p;
+    Platform p{.defaults = &defaults,
+               .loginItems = &loginItems,
+               .workspace = workspace.get(),
+               .clock = &clock,
+               .runLoop = &runLoop,
+               .bundle = &bundle,
+               .application = &application,
+               .log = &log,
+               .files = &files,
+               .processes = &processes,
+               .translocation = &translocation,
+               .screens = &screens};
     session.serve(p);
-    p.defaults = &defaults;
-    p.loginItems = &loginItems;
-    p.workspace = workspace.get();
-    p.clock = &clock;
-    p.runLoop = &runLoop;
-    p.bundle = &bundle;
-    p.application = &application;
-    p.log = &log;
-    p.files = &files;
-    p.processes = &processes;
-    p.translocation = &translocation;
-    p.screens = &screens;
     return p;
 }
 

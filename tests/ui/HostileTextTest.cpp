@@ -111,12 +111,7 @@ TEST(HostileText, NoTextWidensAWindowOrIsCutWithoutAnEllipsis) {
 
             // Settings: the device's name in the live row, the utilities in the conflict title.
             const std::string product = c.device;
-            StandinRegistry::Entry mouse;
-            mouse.className = "IOHIDEventService";
-            mouse.properties["Product"] = product;
-            mouse.properties["PrimaryUsagePage"] = std::int64_t{1};
-            mouse.properties["PrimaryUsage"] = std::int64_t{2};
-            fresh.registry.add(usbMouse.sender, std::move(mouse));
+            addToRegistry(fresh.registry, usbMouse, product);
             fresh.accessibility.trusted = true;
             for (std::size_t i = 0; i < c.utilities.size(); ++i) {
                 fresh.workspace.launch(std::string(ScrollTap::knownConflicts[i]),
