@@ -8,7 +8,8 @@
 #include "platform/ui/Symbols.h"
 
 MenuBarItem::MenuBarItem(ScrollTap& tap, Prefs& prefs) : menu_(new MenuWidget(tap, prefs)) {
-    icon_.setIcon(ui::symbolIcon(symbolName, QApplication::palette().color(QPalette::WindowText)));
+    icon_.setIcon(
+        platform::ui::symbolIcon(symbolName, QApplication::palette().color(QPalette::WindowText)));
     icon_.setToolTip(
         QString::fromUtf8(productName.data(), static_cast<qsizetype>(productName.size())));
     icon_.setContextMenu(menu_);

@@ -63,7 +63,7 @@ MenuWidget::MenuWidget(ScrollTap& tap, Prefs& prefs, QWidget* parent)
     auto* style = new MenuStyle;
     style->setParent(this);
     setStyle(style);
-    setFont(ui::interfaceFont());
+    setFont(platform::ui::interfaceFont());
 #endif
     tapSubscription_ = tap.subscribe([this] { scheduleEvaluation(); });
     prefsSubscription_ = prefs.subscribe([this] { scheduleEvaluation(); });

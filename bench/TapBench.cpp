@@ -28,8 +28,7 @@ struct Rig {
     ScrollTap* tap;
     Rig() {
         p.install();
-        for (const StandinDevice& device : allDevices)
-            addToRegistry(p.registry, device);
+        addAllToRegistry(p.registry);
         p.accessibility.trusted = true;
         tap = &ScrollTap::shared();
     }

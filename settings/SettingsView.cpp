@@ -22,7 +22,7 @@ QString q(const std::string& text) {
 class IconView final : public QWidget {
   public:
     explicit IconView(int side, QWidget* parent = nullptr)
-        : QWidget(parent), icon_(ui::applicationIcon()) {
+        : QWidget(parent), icon_(platform::ui::applicationIcon()) {
         setFixedSize(side, side);
     }
 
@@ -104,20 +104,21 @@ void SettingsView::build() {
     const SettingsDescription d = describeSettings(currentSettingsInputs(trusted_));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    form_ = new ui::Form(this);
+    form_ = new platform::ui::Form(this);
     outer->addWidget(form_);
 
     // header
     {
-        ui::Section* section = form_->addSection({}, {}, true);
+        platform::ui::Section* section = form_->addSection({}, {}, true);
         section->setObjectName("header");
         auto* row = new QWidget;
-        QHBoxLayout* h = ui::hstack(row, 14);
+        QHBoxLayout* h = platform::ui::hstack(row, 14);
         h->addWidget(new IconView(64, row));
-        auto* title = new ui::Text(q(d.header.title), ui::TextStyle::title);
-        title->setStyle(ui::TextStyle::title, QFont::Bold);
+        auto* title = new platform::ui::Text(q(d.header.title), platform::ui::TextStyle::title);
+        title->setStyle(platform::ui::TextStyle::title, QFont::Bold);
         auto* subtitle =
-            new ui::Paragraph(q(d.header.subtitle), ui::TextStyle::body, ui::ColorRole::secondary);
+            new platform::ui::Paragraph(q(d.header.subtitle), platform::ui::TextStyle::body,
+                                        platform::ui::ColorRole::secondary);
         subtitle->setObjectName("headerSubtitle");
         subtitle->setBalanced(true);
         vstack(h, 3, {title, subtitle});
@@ -126,22 +127,24 @@ void SettingsView::build() {
 
     // permission and conflict: the same warning row, each in a section of its own
     const auto warning = [&](const char* name, const SettingsDescription::Warning& w,
-                             const char* buttonName, ui::Paragraph** titleOut) {
-        ui::Section* section = form_->addSection();
+                             const char* buttonName, platform::ui::Paragraph** titleOut) {
+        platform::ui::Section* section = form_->addSection();
         section->setObjectName(name);
         auto* row = new QWidget;
-        QHBoxLayout* h = ui::hstack(row, 10);
-        h->addWidget(new ui::SymbolView(w.symbol, ui::textFont(ui::TextStyle::title2),
-                                        ui::ColorRole::orange, row));
+        QHBoxLayout* h = platform::ui::hstack(row, 10);
+        h->addWidget(new platform::ui::SymbolView(
+            w.symbol, platform::ui::textFont(platform::ui::TextStyle::title2),
+            platform::ui::ColorRole::orange, row));
         // Application names come from outside: two lines at most, then an ellipsis.
-        auto* title = new ui::Paragraph(q(w.title), ui::TextStyle::body, ui::ColorRole::primary, 2);
-        title->setStyle(ui::TextStyle::body, QFont::Bold);
+        auto* title = new platform::ui::Paragraph(q(w.title), platform::ui::TextStyle::body,
+                                                  platform::ui::ColorRole::primary, 2);
+        title->setStyle(platform::ui::TextStyle::body, QFont::Bold);
         title->setObjectName(QString(name) + "Title");
-        auto* caption =
-            new ui::Paragraph(q(w.caption), ui::TextStyle::caption, ui::ColorRole::secondary);
+        auto* caption = new platform::ui::Paragraph(q(w.caption), platform::ui::TextStyle::caption,
+                                                    platform::ui::ColorRole::secondary);
         caption->setObjectName(QString(name) + "Caption");
         vstack(h, 2, {title, caption});
-        auto* button = new ui::PushButton(q(w.button.title), row);
+        auto* button = new platform::ui::PushButton(q(w.button.title), row);
         button->setObjectName(buttonName);
         button->setDefaultAction(w.button.isDefault);
         const SettingsAction action = w.button.action;
@@ -162,11 +165,11 @@ void SettingsView::build() {
 
     // live
     {
-        ui::Section* section = form_->addSection(q(d.live.sectionTitle));
+        platform::ui::Section* section = form_->addSection(q(d.live.sectionTitle));
         section->setObjectName("live");
         auto* row = new QWidget;
-        QHBoxLayout* h = ui::hstack(row, 14);
-        tile_ = new ui::SymbolTile(d.live.symbol, row);
+        QHBoxLayout* h = platform::ui::hstack(row, 14);
+        tile_ = new platform::ui::SymbolTile(d.live.symbol, row);
         tile_->setObjectName("liveSymbol");
         h->addWidget(tile_);
         liveText_ = new QWidget(row);
@@ -175,9 +178,11 @@ void SettingsView::build() {
         lines->setSpacing(3);
         lines->addStretch(1);
         // A device's name is whatever its maker chose: one line, cut with an ellipsis.
-        liveTitle_ = new ui::Paragraph({}, ui::TextStyle::headline, ui::ColorRole::primary, 1);
+        liveTitle_ = new platform::ui::Paragraph({}, platform::ui::TextStyle::headline,
+                                                 platform::ui::ColorRole::primary, 1);
         liveTitle_->setObjectName("liveTitle");
-        liveDetail_ = new ui::Paragraph({}, ui::TextStyle::callout, ui::ColorRole::secondary, 2);
+        liveDetail_ = new platform::ui::Paragraph({}, platform::ui::TextStyle::callout,
+                                                  platform::ui::ColorRole::secondary, 2);
         liveDetail_->setObjectName("liveDetail");
         lines->addWidget(liveTitle_);
         lines->addWidget(liveDetail_);
@@ -188,7 +193,7 @@ void SettingsView::build() {
         const QMargins m = row->contentsMargins();
         row->setContentsMargins(m.left(), m.top() + 4, m.right(), m.bottom() + 4);
 
-        spring_ = new ui::SpringAnimation({0.5, 0.85, 0.0}, this);
+        spring_ = new platform::ui::SpringAnimation({0.5, 0.85, 0.0}, this);
         auto* fade = new QGraphicsOpacityEffect(liveText_);
         fade->setOpacity(1.0);
         fade->setEnabled(false);
@@ -205,32 +210,33 @@ void SettingsView::build() {
         });
     }
 
-    const auto addToggle = [this](ui::Section* section, const SettingsDescription::Toggle& t,
-                                  const char* name) {
-        auto* row = new ui::ToggleRow(q(t.label));
-        ui::Toggle* toggle = row->toggle();
+    const auto addToggle = [this](platform::ui::Section* section,
+                                  const SettingsDescription::Toggle& t, const char* name) {
+        auto* row = new platform::ui::ToggleRow(q(t.label));
+        platform::ui::Toggle* toggle = row->toggle();
         toggle->setObjectName(name);
         connect(toggle, &QAbstractButton::clicked, this,
                 [binding = t.binding](bool on) { writeBinding(binding, on); });
         section->addRow(row);
         return toggle;
     };
-    const auto addSegmented = [this](ui::Section* section, const SettingsDescription::Segmented& c,
-                                     const char* name) {
+    const auto addSegmented = [this](platform::ui::Section* section,
+                                     const SettingsDescription::Segmented& c, const char* name) {
         QStringList segments;
         for (const std::string& n : c.segments)
             segments << q(n);
-        auto* row = new ui::SegmentedRow(c.symbol, q(c.label), segments);
-        ui::SegmentedControl* control = row->control();
+        auto* row = new platform::ui::SegmentedRow(c.symbol, q(c.label), segments);
+        platform::ui::SegmentedControl* control = row->control();
         control->setObjectName(name);
-        connect(control, &ui::SegmentedControl::activated, this,
+        connect(control, &platform::ui::SegmentedControl::activated, this,
                 [binding = c.binding](int index) { writeBinding(binding, valueOfSegment(index)); });
         section->addRow(row);
         return control;
     };
-    const auto addValue = [](ui::Section* section, const std::string& label, const char* name) {
-        auto* row = new ui::ValueRow(q(label), {});
-        ui::Text* value = row->value();
+    const auto addValue = [](platform::ui::Section* section, const std::string& label,
+                             const char* name) {
+        auto* row = new platform::ui::ValueRow(q(label), {});
+        platform::ui::Text* value = row->value();
         value->setObjectName(name);
         section->addRow(row);
         return value;
@@ -238,7 +244,8 @@ void SettingsView::build() {
 
     // direction
     {
-        ui::Section* section = form_->addSection(q(d.direction.title), q(d.direction.note));
+        platform::ui::Section* section =
+            form_->addSection(q(d.direction.title), q(d.direction.note));
         section->setObjectName("direction");
         trackpad_ = addSegmented(section, d.direction.trackpad, "trackpadDirection");
         mouse_ = addSegmented(section, d.direction.mouse, "mouseDirection");
@@ -247,12 +254,12 @@ void SettingsView::build() {
 
     // general
     {
-        ui::Section* section = form_->addSection(q(d.general.title));
+        platform::ui::Section* section = form_->addSection(q(d.general.title));
         section->setObjectName("general");
         enabled_ = addToggle(section, d.general.enabled, "enabled");
         launchAtLogin_ = addToggle(section, d.general.launchAtLogin, "launchAtLogin");
         systemNatural_ = addValue(section, d.general.systemNatural.label, "systemNatural");
-        section->addRow(new ui::NoteRow(q(d.general.note)));
+        section->addRow(new platform::ui::NoteRow(q(d.general.note)));
         version_ = addValue(section, d.general.version.label, "version");
     }
 }

@@ -11,7 +11,7 @@
 #include "platform/Services.h"
 #include "settings/SettingsDescription.h"
 
-namespace ui {
+namespace platform::ui {
 class Form;
 class Section;
 class Text;
@@ -22,7 +22,7 @@ class Toggle;
 class SegmentedControl;
 class PushButton;
 class SpringAnimation;
-}  // namespace ui
+}  // namespace platform::ui
 
 // The content of the settings window: the description of the current values, drawn as a grouped
 // form of a fixed 520 by 640 points. It follows `Prefs` and `ScrollTap` as they announce changes,
@@ -41,8 +41,8 @@ class SettingsView : public QWidget {
     const SettingsDescription& description() const { return shown_; }
     bool trusted() const { return trusted_; }
     // The live row's spring, played when the last device's name changes.
-    ui::SpringAnimation& liveSpring() const { return *spring_; }
-    ui::SymbolTile& liveTile() const { return *tile_; }
+    platform::ui::SpringAnimation& liveSpring() const { return *spring_; }
+    platform::ui::SymbolTile& liveTile() const { return *tile_; }
     // How often the view was evaluated again after it was built.
     int evaluations() const { return evaluations_; }
 
@@ -50,7 +50,6 @@ class SettingsView : public QWidget {
     void perform(SettingsAction action);
 
   private:
-    struct Controls;
     void build();
     void evaluate();
     void render(const SettingsDescription& d, bool first);
@@ -66,20 +65,20 @@ class SettingsView : public QWidget {
     platform::Subscription prefsObserver_;
     platform::Subscription tapObserver_;
 
-    ui::Form* form_ = nullptr;
-    ui::Section* permission_ = nullptr;
-    ui::Section* conflict_ = nullptr;
-    ui::Paragraph* conflictTitle_ = nullptr;
-    ui::SymbolTile* tile_ = nullptr;
-    ui::Paragraph* liveTitle_ = nullptr;
-    ui::Paragraph* liveDetail_ = nullptr;
+    platform::ui::Form* form_ = nullptr;
+    platform::ui::Section* permission_ = nullptr;
+    platform::ui::Section* conflict_ = nullptr;
+    platform::ui::Paragraph* conflictTitle_ = nullptr;
+    platform::ui::SymbolTile* tile_ = nullptr;
+    platform::ui::Paragraph* liveTitle_ = nullptr;
+    platform::ui::Paragraph* liveDetail_ = nullptr;
     QWidget* liveText_ = nullptr;
-    ui::SegmentedControl* trackpad_ = nullptr;
-    ui::SegmentedControl* mouse_ = nullptr;
-    ui::Toggle* sideways_ = nullptr;
-    ui::Toggle* enabled_ = nullptr;
-    ui::Toggle* launchAtLogin_ = nullptr;
-    ui::Text* systemNatural_ = nullptr;
-    ui::Text* version_ = nullptr;
-    ui::SpringAnimation* spring_ = nullptr;
+    platform::ui::SegmentedControl* trackpad_ = nullptr;
+    platform::ui::SegmentedControl* mouse_ = nullptr;
+    platform::ui::Toggle* sideways_ = nullptr;
+    platform::ui::Toggle* enabled_ = nullptr;
+    platform::ui::Toggle* launchAtLogin_ = nullptr;
+    platform::ui::Text* systemNatural_ = nullptr;
+    platform::ui::Text* version_ = nullptr;
+    platform::ui::SpringAnimation* spring_ = nullptr;
 };

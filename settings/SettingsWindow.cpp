@@ -32,7 +32,7 @@ void build() {
         nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                      Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     window->setWindowTitle(QString::fromUtf8(productName.data(), int(productName.size())));
-    window->setWindowIcon(ui::applicationIcon());
+    window->setWindowIcon(platform::ui::applicationIcon());
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new SettingsView(

@@ -17,18 +17,18 @@ namespace setupview {
 
 namespace {
 
-ui::ColorRole roleOf(SetupColor c) {
+platform::ui::ColorRole roleOf(SetupColor c) {
     switch (c) {
         case SetupColor::primary:
-            return ui::ColorRole::primary;
+            return platform::ui::ColorRole::primary;
         case SetupColor::secondary:
-            return ui::ColorRole::secondary;
+            return platform::ui::ColorRole::secondary;
         case SetupColor::accent:
-            return ui::ColorRole::accent;
+            return platform::ui::ColorRole::accent;
         case SetupColor::green:
-            return ui::ColorRole::green;
+            return platform::ui::ColorRole::green;
     }
-    return ui::ColorRole::primary;
+    return platform::ui::ColorRole::primary;
 }
 
 QFont symbolFont() {
@@ -51,7 +51,7 @@ class IconView : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        ui::applicationIcon().paint(&p, rect());
+        platform::ui::applicationIcon().paint(&p, rect());
     }
 };
 
@@ -66,28 +66,30 @@ class ChecklistBox : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = ui::color(ui::ColorRole::quaternary, QGuiApplication::palette());
+        QColor fill =
+            platform::ui::color(platform::ui::ColorRole::quaternary, QGuiApplication::palette());
         fill.setAlphaF(fill.alphaF() * 0.5);
-        p.fillPath(ui::continuousRoundedRect(QRectF(rect()), radius), fill);
+        p.fillPath(platform::ui::continuousRoundedRect(QRectF(rect()), radius), fill);
     }
 };
 
 // Wraps inside long words too (a bundle path has no spaces), so no text widens the card.
-ui::Paragraph* wrapped(const std::string& text, ui::TextStyle style, ui::ColorRole role) {
-    return new ui::Paragraph(QString::fromStdString(text), style, role);
+platform::ui::Paragraph* wrapped(const std::string& text, platform::ui::TextStyle style,
+                                 platform::ui::ColorRole role) {
+    return new platform::ui::Paragraph(QString::fromStdString(text), style, role);
 }
 
 }  // namespace
 
 // --- StatusSymbol ---
 
-StatusSymbol::StatusSymbol(const ui::CrossFade& fade, QWidget* parent)
+StatusSymbol::StatusSymbol(const platform::ui::CrossFade& fade, QWidget* parent)
     : QWidget(parent), fade_(fade) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&fade_, &ui::CrossFade::changed, this, qOverload<>(&QWidget::update));
+    connect(&fade_, &platform::ui::CrossFade::changed, this, qOverload<>(&QWidget::update));
 }
 
-bool StatusSymbol::set(const std::string& name, ui::ColorRole role, bool animated) {
+bool StatusSymbol::set(const std::string& name, platform::ui::ColorRole role, bool animated) {
     if (name == to_.name && role == to_.role) return false;
     from_ = animated && !to_.name.empty() ? to_ : Look{};
     to_ = {name, role};
@@ -96,7 +98,7 @@ bool StatusSymbol::set(const std::string& name, ui::ColorRole role, bool animate
 }
 
 QSize StatusSymbol::sizeHint() const {
-    const int side = static_cast<int>(std::ceil(ui::symbolSide(symbolFont())));
+    const int side = static_cast<int>(std::ceil(platform::ui::symbolSide(symbolFont())));
     return {side, side};
 }
 
@@ -106,12 +108,12 @@ void StatusSymbol::paintEvent(QPaintEvent*) {
     const QPalette& pal = QGuiApplication::palette();
     const auto draw = [&](const Look& look) {
         return [&p, &pal, look](const QRectF& r) {
-            ui::paintSymbol(p, r, look.name, ui::color(look.role, pal));
+            platform::ui::paintSymbol(p, r, look.name, platform::ui::color(look.role, pal));
         };
     };
-    ui::paintReplacement(p, QRectF(rect()), progress(),
-                         isFading() ? draw(from_) : std::function<void(const QRectF&)>(),
-                         draw(to_));
+    platform::ui::paintReplacement(p, QRectF(rect()), progress(),
+                                   isFading() ? draw(from_) : std::function<void(const QRectF&)>(),
+                                   draw(to_));
 }
 
 // --- ChecklistRow ---
@@ -119,7 +121,7 @@ void StatusSymbol::paintEvent(QPaintEvent*) {
 ChecklistRow::ChecklistRow(QWidget* parent)
     : QWidget(parent),
       symbol_(new StatusSymbol(fade_)),
-      title_(new ui::FadingText(ui::TextStyle::body, fade_)) {
+      title_(new platform::ui::FadingText(platform::ui::TextStyle::body, fade_)) {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
@@ -160,7 +162,7 @@ int CardStage::cardHeight(QWidget* card) const {
     return height >= 0 ? height : card->sizeHint().height();
 }
 
-void CardStage::replace(QWidget* card, const std::optional<ui::Spring>& spring) {
+void CardStage::replace(QWidget* card, const std::optional<platform::ui::Spring>& spring) {
     card->setParent(this);
     card->setFixedWidth(width_);
     const int height = cardHeight(card);
@@ -190,7 +192,7 @@ void CardStage::replace(QWidget* card, const std::optional<ui::Spring>& spring) 
         return;
     }
     card->setGraphicsEffect(new QGraphicsOpacityEffect(card));
-    animation_ = std::make_unique<ui::SpringAnimation>(*spring);
+    animation_ = std::make_unique<platform::ui::SpringAnimation>(*spring);
     connect(animation_.get(), &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { step(v.toDouble()); });
     connect(animation_.get(), &QAbstractAnimation::finished, this, [this] { finish(); });
@@ -255,9 +257,10 @@ SetupView::SetupView(std::shared_ptr<SetupModel> model, std::function<void()> cl
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
     lines->addStretch(1);
-    headerTitle_ = new ui::Text({}, ui::TextStyle::title2);
-    headerTitle_->setStyle(ui::TextStyle::title2, QFont::Bold);
-    headerSubtitle_ = new ui::Text({}, ui::TextStyle::body, ui::ColorRole::secondary);
+    headerTitle_ = new platform::ui::Text({}, platform::ui::TextStyle::title2);
+    headerTitle_->setStyle(platform::ui::TextStyle::title2, QFont::Bold);
+    headerSubtitle_ = new platform::ui::Text({}, platform::ui::TextStyle::body,
+                                             platform::ui::ColorRole::secondary);
     lines->addWidget(headerTitle_);
     lines->addWidget(headerSubtitle_);
     lines->addStretch(1);
@@ -287,12 +290,12 @@ SetupView::SetupView(std::shared_ptr<SetupModel> model, std::function<void()> cl
 
 SetupView::~SetupView() = default;
 
-std::vector<ui::PushButton*> SetupView::buttons() const {
+std::vector<platform::ui::PushButton*> SetupView::buttons() const {
     if (!stage_->card()) return {};
     // The kit's button declares no meta-object of its own, so it is told apart by its C++ type.
-    std::vector<ui::PushButton*> found;
+    std::vector<platform::ui::PushButton*> found;
     for (QPushButton* b : stage_->card()->findChildren<QPushButton*>()) {
-        if (auto* button = dynamic_cast<ui::PushButton*>(b)) found.push_back(button);
+        if (auto* button = dynamic_cast<platform::ui::PushButton*>(b)) found.push_back(button);
     }
     return found;
 }
@@ -307,11 +310,12 @@ void SetupView::willChange() {
 }
 
 void SetupView::evaluate() {
-    const std::optional<ui::Spring> spring = std::exchange(pendingSpring_, std::nullopt);
+    const std::optional<platform::ui::Spring> spring = std::exchange(pendingSpring_, std::nullopt);
     apply(describeSetup(currentSetupInputs(*model_)), spring);
 }
 
-void SetupView::apply(const SetupDescription& d, const std::optional<ui::Spring>& spring) {
+void SetupView::apply(const SetupDescription& d,
+                      const std::optional<platform::ui::Spring>& spring) {
     ++evaluations_;
     headerTitle_->setText(QString::fromStdString(d.header.title));
     headerSubtitle_->setText(QString::fromStdString(d.header.subtitle));
@@ -334,10 +338,13 @@ QWidget* SetupView::buildCard(const SetupDescription::Card& card) {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(10);
 
-    v->addWidget(setupview::wrapped(card.title, ui::TextStyle::headline, ui::ColorRole::primary));
-    v->addWidget(setupview::wrapped(card.body, ui::TextStyle::body, ui::ColorRole::secondary));
+    v->addWidget(setupview::wrapped(card.title, platform::ui::TextStyle::headline,
+                                    platform::ui::ColorRole::primary));
+    v->addWidget(setupview::wrapped(card.body, platform::ui::TextStyle::body,
+                                    platform::ui::ColorRole::secondary));
     if (card.error) {
-        auto* error = setupview::wrapped(*card.error, ui::TextStyle::callout, ui::ColorRole::red);
+        auto* error = setupview::wrapped(*card.error, platform::ui::TextStyle::callout,
+                                         platform::ui::ColorRole::red);
         error->setObjectName("error");
         v->addWidget(error);
     }
@@ -348,11 +355,11 @@ QWidget* SetupView::buildCard(const SetupDescription::Card& card) {
     if (card.waiting) {
         auto* waiting = new QHBoxLayout;
         waiting->setSpacing(8);
-        auto* spinner = new ui::Spinner;
+        auto* spinner = new platform::ui::Spinner;
         spinner->setObjectName("spinner");
         waiting->addWidget(spinner, 0, Qt::AlignVCenter);
-        auto* text =
-            setupview::wrapped(*card.waiting, ui::TextStyle::callout, ui::ColorRole::secondary);
+        auto* text = setupview::wrapped(*card.waiting, platform::ui::TextStyle::callout,
+                                        platform::ui::ColorRole::secondary);
         text->setObjectName("waiting");
         spinner->setAccessibleName(text->text());
         waiting->addWidget(text, 0, Qt::AlignVCenter);
@@ -360,7 +367,7 @@ QWidget* SetupView::buildCard(const SetupDescription::Card& card) {
         row->addStretch(1);
     }
     for (const SetupDescription::Button& b : card.buttons) {
-        auto* button = new ui::PushButton(QString::fromStdString(b.title));
+        auto* button = new platform::ui::PushButton(QString::fromStdString(b.title));
         button->setDefaultAction(b.isDefault);
         const SetupAction action = b.action;
         connect(button, &QPushButton::clicked, this,
@@ -371,8 +378,8 @@ QWidget* SetupView::buildCard(const SetupDescription::Card& card) {
     v->addLayout(row);
 
     if (card.footer) {
-        auto* footer =
-            setupview::wrapped(*card.footer, ui::TextStyle::caption, ui::ColorRole::secondary);
+        auto* footer = setupview::wrapped(*card.footer, platform::ui::TextStyle::caption,
+                                          platform::ui::ColorRole::secondary);
         footer->setObjectName("footer");
         v->addWidget(footer);
     }

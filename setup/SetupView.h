@@ -19,11 +19,11 @@
 class QBoxLayout;
 class SetupModel;
 
-namespace ui {
+namespace platform::ui {
 class FadingText;
 class PushButton;
 class Text;
-}  // namespace ui
+}  // namespace platform::ui
 
 namespace setupview {
 
@@ -31,12 +31,12 @@ namespace setupview {
 // one in its old colour.
 class StatusSymbol : public QWidget {
   public:
-    StatusSymbol(const ui::CrossFade& fade, QWidget* parent = nullptr);
+    StatusSymbol(const platform::ui::CrossFade& fade, QWidget* parent = nullptr);
     // With `animated` the current symbol stays to fade out while `fade` runs. Whether anything
     // changed.
-    bool set(const std::string& name, ui::ColorRole role, bool animated);
+    bool set(const std::string& name, platform::ui::ColorRole role, bool animated);
     const std::string& symbol() const { return to_.name; }
-    ui::ColorRole role() const { return to_.role; }
+    platform::ui::ColorRole role() const { return to_.role; }
     bool isFading() const { return !from_.name.empty() && fade_.isRunning(); }
     // How far the new symbol has come in: 1 at rest.
     double progress() const { return isFading() ? fade_.progress() : 1.0; }
@@ -48,9 +48,9 @@ class StatusSymbol : public QWidget {
   private:
     struct Look {
         std::string name;
-        ui::ColorRole role = ui::ColorRole::secondary;
+        platform::ui::ColorRole role = platform::ui::ColorRole::secondary;
     };
-    const ui::CrossFade& fade_;
+    const platform::ui::CrossFade& fade_;
     Look from_, to_;
 };
 
@@ -63,13 +63,13 @@ class ChecklistRow : public QWidget {
     ~ChecklistRow() override;
     void set(const SetupDescription::Row& row, bool animated);
     StatusSymbol& symbol() const { return *symbol_; }
-    ui::FadingText& title() const { return *title_; }
-    ui::CrossFade& fade() { return fade_; }
+    platform::ui::FadingText& title() const { return *title_; }
+    platform::ui::CrossFade& fade() { return fade_; }
 
   private:
-    ui::CrossFade fade_;
+    platform::ui::CrossFade fade_;
     StatusSymbol* symbol_;
-    ui::FadingText* title_;
+    platform::ui::FadingText* title_;
 };
 
 // Holds the card of the current step. A new card either replaces the old one at once or, inside
@@ -81,10 +81,10 @@ class CardStage : public QWidget {
   public:
     CardStage(int width, int bleed, QWidget* parent = nullptr);
     // Takes `card`, built for the stage's width.
-    void replace(QWidget* card, const std::optional<ui::Spring>& spring);
+    void replace(QWidget* card, const std::optional<platform::ui::Spring>& spring);
     QWidget* card() const { return card_; }
     bool isTransitioning() const { return animation_ && animation_->isRunning(); }
-    ui::SpringAnimation* animation() const { return animation_.get(); }
+    platform::ui::SpringAnimation* animation() const { return animation_.get(); }
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -101,7 +101,7 @@ class CardStage : public QWidget {
     int fromHeight_ = 0;
     int toHeight_ = 0;
     double value_ = 1.0;
-    std::unique_ptr<ui::SpringAnimation> animation_;
+    std::unique_ptr<platform::ui::SpringAnimation> animation_;
 };
 
 }  // namespace setupview
@@ -124,7 +124,7 @@ class SetupView : public QWidget {
     const SetupDescription& description() const { return shown_; }
     setupview::CardStage& stage() const { return *stage_; }
     // The buttons of the card on screen, in order.
-    std::vector<ui::PushButton*> buttons() const;
+    std::vector<platform::ui::PushButton*> buttons() const;
     setupview::ChecklistRow& row(int row) const { return *rows_[row]; }
     setupview::StatusSymbol& rowSymbol(int row) const { return rows_[row]->symbol(); }
     int evaluations() const { return evaluations_; }
@@ -132,7 +132,7 @@ class SetupView : public QWidget {
   private:
     void willChange();
     void evaluate();
-    void apply(const SetupDescription& d, const std::optional<ui::Spring>& spring);
+    void apply(const SetupDescription& d, const std::optional<platform::ui::Spring>& spring);
     QWidget* buildCard(const SetupDescription::Card& card);
 
     std::shared_ptr<SetupModel> model_;
@@ -142,10 +142,10 @@ class SetupView : public QWidget {
     // is cancelled with the view.
     platform::NextTurn evaluation_{[this] { evaluate(); }};
     platform::Subscription subscription_;
-    std::optional<ui::Spring> pendingSpring_;
+    std::optional<platform::ui::Spring> pendingSpring_;
 
-    ui::Text* headerTitle_ = nullptr;
-    ui::Text* headerSubtitle_ = nullptr;
+    platform::ui::Text* headerTitle_ = nullptr;
+    platform::ui::Text* headerSubtitle_ = nullptr;
     std::array<setupview::ChecklistRow*, 3> rows_{};
     setupview::CardStage* stage_ = nullptr;
     SetupDescription shown_;

@@ -77,7 +77,7 @@ void show(Step start) {
     auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                             Qt::WindowCloseButtonHint);
     window->setWindowTitle(QString::fromStdString(withProduct("Welcome to ")));
-    window->setWindowIcon(ui::applicationIcon());
+    window->setWindowIcon(platform::ui::applicationIcon());
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     // The window takes the view's size and follows it when the card changes.

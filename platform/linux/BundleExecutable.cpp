@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-namespace platform::native {
+namespace platform::linux {
 
 namespace {
 
@@ -88,4 +88,4 @@ std::optional<std::string> bundleExecutable(const std::string& bundle) {
     return std::nullopt;
 }
 
-}  // namespace platform::native
+}  // namespace platform::linux

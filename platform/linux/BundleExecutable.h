@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::native {
+namespace platform::linux {
 
 // The executable a bundle starts, as macOS finds it: Contents/MacOS/ followed by the
 // CFBundleExecutable of Contents/Info.plist, or else the one file in Contents/MacOS.
@@ -20,4 +20,4 @@ InfoDictionary readInfo(std::string_view plist);
 // `bundle`/Contents/Info.plist read so; empty when there is none.
 InfoDictionary bundleInfo(const std::string& bundle);
 
-}  // namespace platform::native
+}  // namespace platform::linux

@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace platform::os {
+namespace platform::linux {
 
 double BootClock::systemUptime() {
     timespec ts{};
@@ -199,4 +199,4 @@ std::vector<std::string> environmentWithout(std::initializer_list<std::string_vi
     return kept;
 }
 
-}  // namespace platform::os
+}  // namespace platform::linux

@@ -11,7 +11,12 @@
 
 #include "platform/Services.h"
 
-namespace platform::os {
+// GNU dialects (-std=gnu++20) predefine `linux` as 1, which would break the namespace below.
+#ifdef linux
+#error "platform::linux needs strict ISO C++ (CMAKE_CXX_EXTENSIONS OFF): `linux` is a macro here"
+#endif
+
+namespace platform::linux {
 
 // Seconds since boot, suspended time included, from the monotonic boot clock.
 class BootClock final : public Clock {
@@ -57,4 +62,4 @@ int startProcess(const std::vector<std::string>& argv, const std::vector<std::st
 // This process's environment without the entries that start with one of `prefixes`.
 std::vector<std::string> environmentWithout(std::initializer_list<std::string_view> prefixes);
 
-}  // namespace platform::os
+}  // namespace platform::linux

@@ -17,7 +17,7 @@
 
 #include "platform/UserFiles.h"
 
-namespace platform::native {
+namespace platform::linux {
 
 namespace {
 
@@ -371,4 +371,4 @@ std::optional<Error> LinuxFiles::trashItem(const std::string& path) {
     return std::nullopt;
 }
 
-}  // namespace platform::native
+}  // namespace platform::linux

@@ -5,7 +5,7 @@
 
 #include "platform/Files.h"
 
-namespace platform::native {
+namespace platform::linux {
 
 // The file manager on the real file system. Every absolute path is taken below `root`, which is
 // empty in the program; tests point it and the home directory at a temporary folder so that
@@ -43,4 +43,4 @@ class LinuxFiles final : public Files {
     std::string dataHome_;
 };
 
-}  // namespace platform::native
+}  // namespace platform::linux

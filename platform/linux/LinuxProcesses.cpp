@@ -4,7 +4,7 @@
 
 #include "platform/linux/Linux.h"
 
-namespace platform::native {
+namespace platform::linux {
 
 namespace {
 
@@ -79,13 +79,13 @@ std::optional<Error> LinuxProcesses::start(const std::string& executable,
 
     std::vector<std::string> argv = {path};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> environment = os::environmentWithout({rootVariable, storeVariable});
+    std::vector<std::string> environment = linux::environmentWithout({rootVariable, storeVariable});
     for (const auto& [name, value] : environment_)
         environment.push_back(name + "=" + value);
-    if (const int error = os::startProcess(argv, environment, !wait)) {
+    if (const int error = linux::startProcess(argv, environment, !wait)) {
         return Error{"\"" + executable + "\" couldn't be started. " + std::strerror(error) + "."};
     }
     return std::nullopt;
 }
 
-}  // namespace platform::native
+}  // namespace platform::linux

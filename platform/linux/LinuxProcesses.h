@@ -8,7 +8,7 @@
 
 #include "platform/Processes.h"
 
-namespace platform::native {
+namespace platform::linux {
 
 // Starts processes with fork and exec, each argument as it stands. The macOS tools the program
 // runs do not exist on this system (and a Linux file at one of their paths would be another tool
@@ -42,4 +42,4 @@ class LinuxProcesses final : public Processes {
     std::vector<std::pair<std::string, std::string>> environment_;
 };
 
-}  // namespace platform::native
+}  // namespace platform::linux

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace platform::native {
+namespace platform::linux {
 
 SystemLog::SystemLog(std::string ident) : ident_(std::move(ident)) {
     openlog(ident_.c_str(), LOG_PID, LOG_USER);
@@ -17,4 +17,4 @@ void SystemLog::line(const std::string& text) {
     std::fflush(stderr);
 }
 
-}  // namespace platform::native
+}  // namespace platform::linux

@@ -4,7 +4,7 @@
 
 #include "platform/Services.h"
 
-namespace platform::native {
+namespace platform::linux {
 
 // Each line goes to syslog and to standard error, as NSLog writes to both.
 class SystemLog final : public Log {
@@ -16,4 +16,4 @@ class SystemLog final : public Log {
     std::string ident_;  // openlog keeps the pointer
 };
 
-}  // namespace platform::native
+}  // namespace platform::linux

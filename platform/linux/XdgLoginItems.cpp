@@ -10,7 +10,7 @@
 #include "platform/UserFiles.h"
 #include "platform/linux/BundleExecutable.h"
 
-namespace platform::native {
+namespace platform::linux {
 
 namespace {
 
@@ -170,4 +170,4 @@ std::optional<Error> XdgLoginItems::unregisterApp() {
     return std::nullopt;
 }
 
-}  // namespace platform::native
+}  // namespace platform::linux

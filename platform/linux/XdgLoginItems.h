@@ -5,7 +5,7 @@
 
 #include "platform/Services.h"
 
-namespace platform::native {
+namespace platform::linux {
 
 // The login item as an XDG autostart entry, "<bundle identifier>.desktop" in the user's autostart
 // folder, starting the bundle's executable. It counts as enabled while the entry is there and
@@ -34,4 +34,4 @@ class XdgLoginItems final : public LoginItems {
     std::string folder_;
 };
 
-}  // namespace platform::native
+}  // namespace platform::linux

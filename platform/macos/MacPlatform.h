@@ -17,30 +17,28 @@ struct MacPlatform {
         : application(application), runLoop(runLoop), log(logIdent) {}
 
     Platform services() {
-        Platform p;
-        p.eventTap = &eventTap;
-        p.registry = &registry;
-        p.accessibility = &accessibility;
-        p.globalPreferences = &globalPreferences;
-        p.distributedCenter = &distributedCenter;
-        p.defaults = &defaults;
-        p.loginItems = &loginItems;
-        p.workspace = &workspace;
-        p.clock = &clock;
-        p.runLoop = &runLoop;
-        p.bundle = &bundle;
-        p.application = &application;
-        p.log = &log;
-        p.files = &files;
-        p.processes = &processes;
-        p.translocation = &translocation;
-        p.screens = &screens;
-        return p;
+        return Platform{.eventTap = &eventTap,
+                        .registry = &registry,
+                        .accessibility = &accessibility,
+                        .globalPreferences = &globalPreferences,
+                        .distributedCenter = &distributedCenter,
+                        .defaults = &defaults,
+                        .loginItems = &loginItems,
+                        .workspace = &workspace,
+                        .clock = &clock,
+                        .runLoop = &runLoop,
+                        .bundle = &bundle,
+                        .application = &application,
+                        .log = &log,
+                        .files = &files,
+                        .processes = &processes,
+                        .translocation = &translocation,
+                        .screens = &screens};
     }
 
     Application& application;
     RunLoop& runLoop;
-    native::SystemLog log;  // syslog reaches the system log here too
+    linux::SystemLog log;  // syslog reaches the system log here too
     MacEventTap eventTap;
     MacRegistry registry;
     MacAccessibility accessibility;

@@ -10,8 +10,6 @@
 #include <sys/un.h>
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +20,7 @@
 
 #include "platform/KeyValues.h"
 #include "platform/StateFile.h"
+#include "platform/UserFiles.h"
 #include "platform/linux/Linux.h"
 
 namespace platform::qt {
@@ -49,14 +48,6 @@ std::uint64_t fnv1a(const std::string& text) {
         hash *= 1099511628211ull;
     }
     return hash;
-}
-
-// Written whole before it takes the record's name, so no other copy reads half a record.
-bool writeRecord(const std::string& path, const std::string& text) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    return file.commit();
 }
 
 // In the state files' key=value form; a record whose numbers do not read is no record.
@@ -155,7 +146,7 @@ Instances::Instances(std::string runtimeDirectory, std::string bundlePath,
       bundleIdentifier_(std::move(bundleIdentifier)),
       name_(std::move(name)),
       pid_(::getpid()),
-      startTime_(os::processStartTime(pid_).value_or(0)) {}
+      startTime_(linux::processStartTime(pid_).value_or(0)) {}
 
 Instances::~Instances() {
     withdraw();
@@ -213,7 +204,9 @@ Instances::Claim Instances::claim() {
                 keyvalues::line("bundleIdentifier", oneLine(bundleIdentifier_.value_or(""))) +
                 keyvalues::line("bundlePath", oneLine(bundlePath_)) +
                 keyvalues::line("name", oneLine(name_));
-            registered_ = writeRecord(recordPath(pid_), record);
+            // Written whole before it takes the record's name, so no other copy reads half a
+            // record; readable by the user's other copies in the private folder.
+            registered_ = writeAtomically(recordPath(pid_), record, 0644) == 0;
             return Claim::primary;
         }
         // Another copy of this bundle holds the lock; it may be just starting or just ending.
@@ -272,7 +265,7 @@ void Instances::accept() {
     for (;;) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
-        const std::optional<os::Peer> peer = os::peerOf(fd);
+        const std::optional<linux::Peer> peer = linux::peerOf(fd);
         if (!peer || peer->uid != ::getuid()) {
             ::close(fd);
             continue;
@@ -284,15 +277,15 @@ void Instances::accept() {
     }
 }
 
-bool Instances::startedBefore(const os::Peer& peer) const {
+bool Instances::startedBefore(const linux::Peer& peer) const {
     // A peer that is gone cannot be placed, and so is not obeyed.
-    const std::optional<std::uint64_t> started = os::processStartTime(peer.pid);
+    const std::optional<std::uint64_t> started = linux::processStartTime(peer.pid);
     if (!started) return false;
     return startTime_ != *started ? startTime_ < *started : pid_ < peer.pid;
 }
 
 void Instances::receive(QSocketNotifier* connection, const std::shared_ptr<std::string>& buffer,
-                        const os::Peer& peer) {
+                        const linux::Peer& peer) {
     const int fd = static_cast<int>(connection->socket());
     bool ended = false;
     char chunk[maxRequestSize];
@@ -372,7 +365,7 @@ std::vector<Instances::Record> Instances::running() const {
         const std::string path = directory_ + "/" + name.toStdString();
         const std::optional<Record> record = readRecord(path);
         if (!record) continue;
-        const std::optional<std::uint64_t> started = os::processStartTime(record->pid);
+        const std::optional<std::uint64_t> started = linux::processStartTime(record->pid);
         if (!started || *started != record->startTime) {
             // Its process ended without clearing up (or the pid now names another process).
             ::unlink(path.c_str());

@@ -10,12 +10,12 @@ ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
       application(std::move(arguments)),
       defaults(SettingsDefaults::defaultFilePath(
           bundle.bundleIdentifier().value_or(std::string(::bundleIdentifier)))),
-      loginItems(bundle, native::XdgLoginItems::defaultAutostartFolder()),
+      loginItems(bundle, linux::XdgLoginItems::defaultAutostartFolder()),
       session(session::SessionStore::defaultPath(), bundle.bundleIdentifier().value_or("")),
       // The stand-in tools (the permission reset) change the same session as the program.
-      processes(native::LinuxProcesses::defaultToolDirectory(),
+      processes(linux::LinuxProcesses::defaultToolDirectory(),
                 {{std::string(session::SessionStore::pathVariable), session.store().path()}}) {
-    if (const std::optional<std::string> dir = os::privateRuntimeDirectory()) {
+    if (const std::optional<std::string> dir = linux::privateRuntimeDirectory()) {
         instances = std::make_unique<Instances>(
             *dir, bundle.bundlePath(), bundle.bundleIdentifier(),
             bundle.infoString("CFBundleName").value_or(std::string(productName)));
@@ -24,20 +24,19 @@ ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
 }
 
 Platform ProgramPlatform::services() {
-    Platform p;
+    Platform p{.defaults = &defaults,
+               .loginItems = &loginItems,
+               .workspace = workspace.get(),
+               .clock = &clock,
+               .runLoop = &runLoop,
+               .bundle = &bundle,
+               .application = &application,
+               .log = &log,
+               .files = &files,
+               .processes = &processes,
+               .translocation = &translocation,
+               .screens = &screens};
     session.serve(p);
-    p.defaults = &defaults;
-    p.loginItems = &loginItems;
-    p.workspace = workspace.get();
-    p.clock = &clock;
-    p.runLoop = &runLoop;
-    p.bundle = &bundle;
-    p.application = &application;
-    p.log = &log;
-    p.files = &files;
-    p.processes = &processes;
-    p.translocation = &translocation;
-    p.screens = &screens;
     return p;
 }
 

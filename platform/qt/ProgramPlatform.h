@@ -30,14 +30,14 @@ struct ProgramPlatform {
     QtApplication application;
     SettingsDefaults defaults;
     EventLoopRunLoop runLoop;
-    os::BootClock clock;
-    native::SystemLog log{"Flipwright"};
-    native::XdgLoginItems loginItems;
+    linux::BootClock clock;
+    linux::SystemLog log{"Flipwright"};
+    linux::XdgLoginItems loginItems;
     session::StandinSession session;
     std::unique_ptr<Instances> instances;  // null without a private runtime directory
     std::unique_ptr<RuntimeWorkspace> workspace;
-    native::LinuxFiles files;
-    native::LinuxProcesses processes;
+    linux::LinuxFiles files;
+    linux::LinuxProcesses processes;
     // This system never runs a bundle from a translocated copy.
     standin::StandinTranslocation translocation;
     QtScreens screens;

@@ -163,7 +163,7 @@ void QtApplication::activateIgnoringOtherApps() {
 // --- Bundle ---
 
 FileBundle::FileBundle(const std::string& executablePath)
-    : bundlePath_(bundlePathFor(executablePath)), info_(native::bundleInfo(bundlePath_)) {}
+    : bundlePath_(bundlePathFor(executablePath)), info_(linux::bundleInfo(bundlePath_)) {}
 
 std::optional<std::string> FileBundle::infoString(std::string_view key) {
     auto it = info_.find(key);

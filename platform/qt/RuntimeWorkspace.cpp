@@ -32,11 +32,11 @@ void RuntimeWorkspace::watchEnds(const std::vector<Instances::Record>& records) 
         if (r.pid == currentProcessIdentifier()) continue;
         listed.insert(r.pid);
         if (ends_.count(r.pid)) continue;
-        const std::optional<int> fd = os::processEndDescriptor(r.pid);
+        const std::optional<int> fd = linux::processEndDescriptor(r.pid);
         if (!fd) continue;  // gone already: the next look clears its record
         // The pid may have ended and been reused since the record was read; the descriptor
         // names whoever holds it now, so it must still be the recorded process.
-        if (os::processStartTime(r.pid) != r.startTime) {
+        if (linux::processStartTime(r.pid) != r.startTime) {
             ::close(*fd);
             QMetaObject::invokeMethod(this, &RuntimeWorkspace::rescan, Qt::QueuedConnection);
             continue;

@@ -32,9 +32,7 @@ bool SessionAccessibility::isProcessTrustedWithOptions(bool prompt) {
 StandinSession::StandinSession(const std::string& statePath, std::string bundleIdentifier)
     : store_(statePath), bundleIdentifier_(std::move(bundleIdentifier)), state_(store_.load()) {
     eventTap.failCreation = state_.tapCreationFails;
-    for (const standin::StandinDevice& device : standin::allDevices) {
-        standin::addToRegistry(registry, device);
-    }
+    standin::addAllToRegistry(registry);
     // The folder must exist to be watched; the file itself may come later.
     QDir().mkpath(folderOf(statePath));
     watch();

@@ -72,15 +72,22 @@ inline constexpr StandinDevice lineWheel{.label = "Line-based wheel (no sender)"
 inline constexpr std::array<StandinDevice, 4> allDevices{builtInTrackpad, usbMouse, continuousMouse,
                                                          lineWheel};
 
-// Adds the device's registry entry, if it has one.
-inline void addToRegistry(StandinRegistry& registry, const StandinDevice& device) {
+// Adds the device's registry entry, if it has one; with `product`, the device calls itself that.
+inline void addToRegistry(StandinRegistry& registry, const StandinDevice& device,
+                          std::optional<std::string_view> product = std::nullopt) {
     if (!device.className) return;
+    if (!product) product = device.product;
     StandinRegistry::Entry entry;
     entry.className = std::string(*device.className);
-    if (device.product) entry.properties["Product"] = std::string(*device.product);
+    if (product) entry.properties["Product"] = std::string(*product);
     entry.properties["PrimaryUsagePage"] = device.usagePage;
     entry.properties["PrimaryUsage"] = device.usage;
     registry.add(device.sender, std::move(entry));
+}
+
+inline void addAllToRegistry(StandinRegistry& registry) {
+    for (const StandinDevice& device : allDevices)
+        addToRegistry(registry, device);
 }
 
 // One scroll-wheel event from `device`. Deltas are in lines; the fixed-point and point fields

@@ -29,25 +29,23 @@ struct StandinPlatform {
     StandinTranslocation translocation;
 
     Platform services() {
-        Platform p;
-        p.eventTap = &eventTap;
-        p.registry = &registry;
-        p.accessibility = &accessibility;
-        p.globalPreferences = &globalPreferences;
-        p.distributedCenter = &distributedCenter;
-        p.defaults = &defaults;
-        p.loginItems = &loginItems;
-        p.workspace = &workspace;
-        p.clock = &time;
-        p.runLoop = &time;
-        p.bundle = &bundle;
-        p.application = &application;
-        p.log = &log;
-        p.files = &files;
-        p.screens = &screens;
-        p.processes = &processes;
-        p.translocation = &translocation;
-        return p;
+        return Platform{.eventTap = &eventTap,
+                        .registry = &registry,
+                        .accessibility = &accessibility,
+                        .globalPreferences = &globalPreferences,
+                        .distributedCenter = &distributedCenter,
+                        .defaults = &defaults,
+                        .loginItems = &loginItems,
+                        .workspace = &workspace,
+                        .clock = &time,
+                        .runLoop = &time,
+                        .bundle = &bundle,
+                        .application = &application,
+                        .log = &log,
+                        .files = &files,
+                        .processes = &processes,
+                        .translocation = &translocation,
+                        .screens = &screens};
     }
     void install() { platform::install(services()); }
 };

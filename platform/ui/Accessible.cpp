@@ -8,7 +8,7 @@
 
 #include "platform/ui/Widgets.h"
 
-namespace ui {
+namespace platform::ui {
 
 namespace {
 
@@ -144,12 +144,12 @@ class ToggleInterface final : public QAccessibleWidget {
 };
 
 QAccessibleInterface* factory(const QString& className, QObject* object) {
-    if (className == QLatin1String("ui::SegmentedControl")) {
+    if (className == QLatin1String(SegmentedControl::staticMetaObject.className())) {
         if (auto* control = qobject_cast<SegmentedControl*>(object))
             return new SegmentedInterface(control);
-    } else if (className == QLatin1String("ui::Toggle")) {
+    } else if (className == QLatin1String(Toggle::staticMetaObject.className())) {
         if (auto* toggle = qobject_cast<Toggle*>(object)) return new ToggleInterface(toggle);
-    } else if (className == QLatin1String("ui::Spinner")) {
+    } else if (className == QLatin1String(Spinner::staticMetaObject.className())) {
         if (auto* spinner = qobject_cast<Spinner*>(object)) return new SpinnerInterface(spinner);
     }
     return nullptr;
@@ -165,4 +165,4 @@ void installAccessibility() {
     (void)installed;
 }
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -7,7 +7,7 @@
 
 #include "platform/ui/Symbols.h"
 
-namespace ui {
+namespace platform::ui {
 
 double springValue(const Spring& spring, double t) {
     if (t <= 0) return 0.0;
@@ -127,4 +127,4 @@ void ReplaceTransition::paint(QPainter& painter, const QRectF& rect, const QColo
                      [&](const QRectF& r) { paintSymbol(painter, r, to_, color, weight); });
 }
 
-}  // namespace ui
+}  // namespace platform::ui

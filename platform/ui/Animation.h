@@ -14,7 +14,7 @@ class QPainter;
 
 // Motion of the interface: a damped spring and the short cross-fade that replaces one symbol
 // with another.
-namespace ui {
+namespace platform::ui {
 
 using platform::Spring;
 
@@ -104,4 +104,4 @@ void paintReplacement(QPainter& painter, const QRectF& rect, double progress,
                       const std::function<void(const QRectF&)>& from,
                       const std::function<void(const QRectF&)>& to);
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -10,7 +10,7 @@
 
 #include "platform/ui/Symbols.h"
 
-namespace ui {
+namespace platform::ui {
 
 using namespace metrics;
 
@@ -215,4 +215,4 @@ NoteRow::NoteRow(const QString& text, QWidget* parent) : QWidget(parent) {
     layout->addWidget(text_);
 }
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -12,7 +12,7 @@ class QScrollBar;
 
 // A grouped form: sections stacked top to bottom, each a rounded box of rows with an optional
 // title above it and note below it.
-namespace ui {
+namespace platform::ui {
 
 // The rounded box that holds a section's rows, with hairlines between them.
 class Box : public QWidget {
@@ -122,4 +122,4 @@ class NoteRow : public QWidget {
     Text* text_;
 };
 
-}  // namespace ui
+}  // namespace platform::ui

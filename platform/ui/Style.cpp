@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 
-namespace ui {
+namespace platform::ui {
 
 namespace {
 
@@ -133,4 +133,4 @@ QPalette darkPalette() {
     return p;
 }
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -6,7 +6,7 @@
 
 // Text styles and colour roles of the interface. Sizes are in points, which are Qt's logical
 // pixels; colours follow the desktop palette, light or dark.
-namespace ui {
+namespace platform::ui {
 
 enum class TextStyle { title, title2, headline, body, callout, caption };
 enum class ColorRole { primary, secondary, tertiary, quaternary, accent, orange, green, red };
@@ -49,4 +49,4 @@ inline constexpr int rowMinHeight = 22;
 inline constexpr int titleGap = 4;  // between a section title or note and its box
 }  // namespace metrics
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-namespace ui {
+namespace platform::ui {
 
 namespace {
 
@@ -350,4 +350,4 @@ QIcon applicationIcon() {
         [](QPainter& p, const QRectF& r, QIcon::Mode) { paintApplicationIcon(p, r); }));
 }
 
-}  // namespace ui
+}  // namespace platform::ui

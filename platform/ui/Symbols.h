@@ -10,7 +10,7 @@
 // The system symbols the program shows, as our own vector drawings. Each symbol is one filled
 // path on a 24-unit square grid; strokes are outlined into the path, so a symbol scales to any
 // size and device pixel ratio without blur.
-namespace ui {
+namespace platform::ui {
 
 // The side of the square a symbol takes beside text set in `font`, in logical pixels.
 qreal symbolSide(const QFont& font);
@@ -33,4 +33,4 @@ QIcon symbolIcon(std::string_view name, const QColor& color, QFont::Weight weigh
 // The program's own application icon.
 QIcon applicationIcon();
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -16,7 +16,7 @@
 #include "platform/ui/Accessible.h"
 #include "platform/ui/Symbols.h"
 
-namespace ui {
+namespace platform::ui {
 
 namespace {
 
@@ -607,4 +607,4 @@ void settleLayout() {
         QCoreApplication::processEvents();
 }
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -19,7 +19,7 @@ class QShortcut;
 
 // The controls of the interface, drawn by us so they look alike on every desktop and follow its
 // palette, light or dark.
-namespace ui {
+namespace platform::ui {
 
 // A label in one text style and colour role.
 class Text : public QLabel {
@@ -236,4 +236,4 @@ class Spinner : public QWidget {
 // Wrapped lines settle their heights over a few rounds of layout requests.
 void settleLayout();
 
-}  // namespace ui
+}  // namespace platform::ui

@@ -108,7 +108,7 @@ TEST_F(AppDelegateTest, TheSettingsAndSetupWindowsOpenEachOther) {
     settings->close();
     SetupWindow::model()->setStep(Step::done);
     p.time.runDue();
-    for (ui::PushButton* b : SetupWindow::view()->buttons())
+    for (platform::ui::PushButton* b : SetupWindow::view()->buttons())
         if (b->text() == "Open settings") b->click();
     EXPECT_EQ(setupShown(), std::nullopt);
     EXPECT_TRUE(settingsShown());

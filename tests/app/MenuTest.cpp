@@ -101,10 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Menu : public StandinTest {
   protected:
-    Menu() {
-        for (const standin::StandinDevice& d : standin::allDevices)
-            standin::addToRegistry(p.registry, d);
-    }
+    Menu() { standin::addAllToRegistry(p.registry); }
     QAction* action(MenuWidget& menu, const char* name) {
         for (QAction* a : menu.actions())
             if (a->objectName() == name) return a;

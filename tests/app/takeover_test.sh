@@ -5,12 +5,7 @@ set -u
 bundle=$1
 send=$2
 rounds=${3:-30}
-tmp=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$tmp"' EXIT
-mkdir -m 700 "$tmp/run"
-export HOME=$tmp XDG_RUNTIME_DIR=$tmp/run XDG_CONFIG_HOME=$tmp/config QT_QPA_PLATFORM=offscreen
-exe=Contents/MacOS/Flipwright
-dir=$tmp/run/flipwright
+source "$(dirname "$0")/program_home.sh"
 fail() { echo "FAIL (round $round): $*"; exit 1; }
 alive() { kill -0 "$1" 2>/dev/null; }
 cp -r "$bundle" "$tmp/A.app"

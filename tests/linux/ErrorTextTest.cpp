@@ -23,11 +23,11 @@ TEST(ErrorTextTest, TheDescriptionsWeWriteUseStraightQuotesOnly) {
     writeFile(root + "/Downloads/Flipwright.app/v", "1");
     writeFile(root + "/Applications/Flipwright.app/v", "1");
     writeFile(root + "/home/tester/.local/share/Trash", "in the way");
-    platform::native::LinuxFiles files(root.path, "/home/tester");
-    platform::native::LinuxProcesses processes(root + "/no-tools");
+    platform::linux::LinuxFiles files(root.path, "/home/tester");
+    platform::linux::LinuxProcesses processes(root + "/no-tools");
     platform::standin::StandinBundle bundle;
     bundle.path = root + "/Nothing.app";
-    platform::native::XdgLoginItems loginItems(bundle, root + "/autostart");
+    platform::linux::XdgLoginItems loginItems(bundle, root + "/autostart");
 
     platform::standin::StandinFiles standin;
     standin.addFile("/Users/tester/Downloads/Flipwright.app/v", "1");

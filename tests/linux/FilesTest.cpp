@@ -12,7 +12,7 @@
 
 namespace {
 
-using platform::native::LinuxFiles;
+using platform::linux::LinuxFiles;
 
 class FilesTest : public ::testing::Test {
   protected:

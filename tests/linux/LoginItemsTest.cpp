@@ -12,7 +12,7 @@
 namespace {
 
 using platform::LoginItemStatus;
-using platform::native::XdgLoginItems;
+using platform::linux::XdgLoginItems;
 
 class LoginItemsTest : public ::testing::Test {
   protected:

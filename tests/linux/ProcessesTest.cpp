@@ -13,7 +13,7 @@
 
 namespace {
 
-using platform::native::LinuxProcesses;
+using platform::linux::LinuxProcesses;
 using platform::session::SessionState;
 using platform::session::SessionStore;
 
@@ -166,13 +166,13 @@ TEST(BundleInfoTest, OnlyTheTopLevelDictionarysTextEntriesCount) {
          "R<n"},
     };
     for (const auto& [body, expected] : cases) {
-        const platform::native::InfoDictionary info = platform::native::readInfo(plist(body));
+        const platform::linux::InfoDictionary info = platform::linux::readInfo(plist(body));
         const auto found = info.find("CFBundleExecutable");
         EXPECT_EQ(found == info.end() ? std::nullopt : std::optional(found->second), expected)
             << body;
     }
 
-    const auto info = platform::native::readInfo(R"(<?xml version="1.0" encoding="UTF-8"?>
+    const auto info = platform::linux::readInfo(R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0"><dict>
   <key>CFBundleIdentifier</key><string>org.example.A</string>
@@ -182,14 +182,14 @@ TEST(BundleInfoTest, OnlyTheTopLevelDictionarysTextEntriesCount) {
   <key>CFBundleShortVersionString</key><string>2.1 &amp; more</string>
 </dict></plist>)");
     EXPECT_EQ(info,
-              (platform::native::InfoDictionary{{"CFBundleIdentifier", "org.example.A"},
-                                                {"CFBundleShortVersionString", "2.1 & more"}}));
+              (platform::linux::InfoDictionary{{"CFBundleIdentifier", "org.example.A"},
+                                               {"CFBundleShortVersionString", "2.1 & more"}}));
     // A list cut short tells nothing.
-    EXPECT_TRUE(platform::native::readInfo("<plist><dict><key>A</key><string>x").empty());
+    EXPECT_TRUE(platform::linux::readInfo("<plist><dict><key>A</key><string>x").empty());
 }
 
 TEST(SystemLogTest, ALineGoesToStandardError) {
-    platform::native::SystemLog log("Flipwright");
+    platform::linux::SystemLog log("Flipwright");
     testing::internal::CaptureStderr();
     log.line("Launch at login: Operation not permitted");
     EXPECT_EQ(

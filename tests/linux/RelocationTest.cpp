@@ -11,8 +11,8 @@
 
 namespace {
 
-using platform::native::LinuxFiles;
-using platform::native::LinuxProcesses;
+using platform::linux::LinuxFiles;
+using platform::linux::LinuxProcesses;
 
 // The setup operations on real files and processes, below a temporary root.
 class RelocationTest : public ::testing::Test {

@@ -43,8 +43,7 @@ using platform::Event;
 class AllocationTest : public StandinTest {};
 
 TEST_F(AllocationTest, WarmEventPathAllocatesNothing) {
-    for (const StandinDevice& device : allDevices)
-        addToRegistry(p.registry, device);
+    addAllToRegistry(p.registry);
     // A product name too long for any small-string buffer.
     p.registry.add(77, {"IOHIDEventService",
                         {{"Product", std::string("An Unusually Long Wireless Mouse Name")}},

@@ -24,8 +24,7 @@ struct ClassifierTest : ::testing::Test {
 };
 
 TEST_F(ClassifierTest, EachStandinDeviceIsNamedByItsRules) {
-    for (const StandinDevice& device : allDevices)
-        addToRegistry(registry, device);
+    addAllToRegistry(registry);
     for (const StandinDevice& device : allDevices) {
         SCOPED_TRACE(device.label);
         touched(device.fingers);

@@ -20,8 +20,7 @@ using platform::Event;
 class EventStreamTest : public StandinTest {};
 
 TEST_F(EventStreamTest, RandomStreamKeepsEveryEventAndOnlyNegatesDeltas) {
-    for (const StandinDevice& device : allDevices)
-        addToRegistry(p.registry, device);
+    addAllToRegistry(p.registry);
     ScrollTap& tap = runningTap();
     std::mt19937_64 rng(20261218);
     const auto pick = [&](auto n) { return static_cast<decltype(n)>(rng() % n); };

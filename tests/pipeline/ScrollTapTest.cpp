@@ -14,10 +14,7 @@ namespace EventType = platform::EventType;
 
 class ScrollTapTest : public StandinTest {
   protected:
-    ScrollTapTest() {
-        for (const StandinDevice& device : allDevices)
-            addToRegistry(p.registry, device);
-    }
+    ScrollTapTest() { addAllToRegistry(p.registry); }
 };
 
 TEST_F(ScrollTapTest, WaitsForTrustThenStartsWithinOneRetryAndStopsRetrying) {
@@ -63,10 +60,16 @@ TEST_F(ScrollTapTest, RetryTimerInvalidatesItselfOnceTheTapIsGone) {
     EXPECT_EQ(p.time.activeTimers(), 0);
 }
 
+// By default: on, sideways too, the trackpad natural and the mouse not, on a system with natural
+// scrolling; each case names what it changes.
 struct FlipCase {
-    bool enabled, horizontal, systemNatural, trackpadNatural, mouseNatural;
-    const StandinDevice* device;
-    bool flipped;
+    bool enabled = true;
+    bool horizontal = true;
+    bool systemNatural = true;
+    bool trackpadNatural = true;
+    bool mouseNatural = false;
+    const StandinDevice* device = nullptr;
+    bool flipped = false;
 };
 
 class FlipTable : public ScrollTapTest, public ::testing::WithParamInterface<FlipCase> {};
@@ -98,85 +101,28 @@ TEST_P(FlipTable, FlipsExactlyWhenWantedDiffersFromTheSystem) {
     EXPECT_EQ(tap.lastDevice()->name, c.device->expectedName);
 }
 
-// enabled, horizontal, system natural, trackpad natural, mouse natural, device, flipped
-INSTANTIATE_TEST_SUITE_P(Cases, FlipTable,
-                         ::testing::Values(FlipCase{.enabled = true,
-                                                    .horizontal = true,
-                                                    .systemNatural = true,
-                                                    .trackpadNatural = true,
-                                                    .mouseNatural = false,
-                                                    .device = &builtInTrackpad,
-                                                    .flipped = false},
-                                           FlipCase{.enabled = true,
-                                                    .horizontal = true,
-                                                    .systemNatural = true,
-                                                    .trackpadNatural = true,
-                                                    .mouseNatural = false,
-                                                    .device = &usbMouse,
-                                                    .flipped = true},
-                                           FlipCase{.enabled = true,
-                                                    .horizontal = true,
-                                                    .systemNatural = true,
-                                                    .trackpadNatural = true,
-                                                    .mouseNatural = false,
-                                                    .device = &lineWheel,
-                                                    .flipped = true},
-                                           FlipCase{.enabled = true,
-                                                    .horizontal = true,
-                                                    .systemNatural = true,
-                                                    .trackpadNatural = true,
-                                                    .mouseNatural = false,
-                                                    .device = &continuousMouse,
-                                                    .flipped = true},
-                                           FlipCase{.enabled = true,
-                                                    .horizontal = false,
-                                                    .systemNatural = true,
-                                                    .trackpadNatural = true,
-                                                    .mouseNatural = false,
-                                                    .device = &usbMouse,
-                                                    .flipped = true},
-                                           FlipCase{.enabled = true,
-                                                    .horizontal = true,
-                                                    .systemNatural = false,
-                                                    .trackpadNatural = true,
-                                                    .mouseNatural = false,
-                                                    .device = &builtInTrackpad,
-                                                    .flipped = true},
-                                           FlipCase{.enabled = true,
-                                                    .horizontal = true,
-                                                    .systemNatural = false,
-                                                    .trackpadNatural = true,
-                                                    .mouseNatural = false,
-                                                    .device = &usbMouse,
-                                                    .flipped = false},
-                                           FlipCase{.enabled = true,
-                                                    .horizontal = true,
-                                                    .systemNatural = true,
-                                                    .trackpadNatural = false,
-                                                    .mouseNatural = true,
-                                                    .device = &builtInTrackpad,
-                                                    .flipped = true},
-                                           FlipCase{.enabled = true,
-                                                    .horizontal = true,
-                                                    .systemNatural = true,
-                                                    .trackpadNatural = false,
-                                                    .mouseNatural = true,
-                                                    .device = &usbMouse,
-                                                    .flipped = false},
-                                           FlipCase{.enabled = false,
-                                                    .horizontal = true,
-                                                    .systemNatural = true,
-                                                    .trackpadNatural = true,
-                                                    .mouseNatural = false,
-                                                    .device = &usbMouse,
-                                                    .flipped = false},
-                                           FlipCase{.enabled = false,
-                                                    .horizontal = true,
-                                                    .systemNatural = false,
-                                                    .trackpadNatural = true,
-                                                    .mouseNatural = false,
-                                                    .device = &builtInTrackpad,
-                                                    .flipped = false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlipTable,
+    ::testing::Values(FlipCase{.device = &builtInTrackpad, .flipped = false},
+                      FlipCase{.device = &usbMouse, .flipped = true},
+                      FlipCase{.device = &lineWheel, .flipped = true},
+                      FlipCase{.device = &continuousMouse, .flipped = true},
+                      FlipCase{.horizontal = false, .device = &usbMouse, .flipped = true},
+                      FlipCase{.systemNatural = false, .device = &builtInTrackpad, .flipped = true},
+                      FlipCase{.systemNatural = false, .device = &usbMouse, .flipped = false},
+                      FlipCase{.trackpadNatural = false,
+                               .mouseNatural = true,
+                               .device = &builtInTrackpad,
+                               .flipped = true},
+                      FlipCase{.trackpadNatural = false,
+                               .mouseNatural = true,
+                               .device = &usbMouse,
+                               .flipped = false},
+                      FlipCase{.enabled = false, .device = &usbMouse, .flipped = false},
+                      FlipCase{.enabled = false,
+                               .systemNatural = false,
+                               .device = &builtInTrackpad,
+                               .flipped = false}));
 
 TEST_F(ScrollTapTest, VerticalOnlyScrollWritesNegatedZerosSideways) {
     runningTap();

@@ -41,7 +41,7 @@ class SettingsViewTest : public StandinTest {
     }
     bool shown(const char* section) { return find<QWidget>(section)->isVisibleTo(view.get()); }
     QString text(const char* name) { return find<QLabel>(name)->text(); }
-    void click(ui::SegmentedControl* control, int segment) {
+    void click(platform::ui::SegmentedControl* control, int segment) {
         QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(segment).center());
     }
 
@@ -71,7 +71,7 @@ TEST_F(SettingsViewTest, FixedSizeAndSectionsInOrder) {
 TEST_F(SettingsViewTest, ChoosingStandardForTheTrackpadWritesAtOnceAndTheStatusWordFollows) {
     runningTap();
     open();
-    auto* trackpad = find<ui::SegmentedControl>("trackpadDirection");
+    auto* trackpad = find<platform::ui::SegmentedControl>("trackpadDirection");
     ASSERT_EQ(trackpad->selected(), 0);
     click(trackpad, 1);
     EXPECT_FALSE(Prefs::shared().trackpadNatural());
@@ -102,7 +102,7 @@ TEST_F(SettingsViewTest, ControlsAreBoundBothWays) {
     Prefs& prefs = Prefs::shared();
     for (const Binding& b : toggles) {
         SCOPED_TRACE(b.name);
-        auto* toggle = find<ui::Toggle>(b.name);
+        auto* toggle = find<platform::ui::Toggle>(b.name);
         EXPECT_TRUE(toggle->isChecked());
         toggle->click();
         EXPECT_FALSE((prefs.*b.read)());
@@ -113,7 +113,7 @@ TEST_F(SettingsViewTest, ControlsAreBoundBothWays) {
         turn();
         EXPECT_FALSE(toggle->isChecked());
     }
-    auto* mouse = find<ui::SegmentedControl>("mouseDirection");
+    auto* mouse = find<platform::ui::SegmentedControl>("mouseDirection");
     EXPECT_EQ(mouse->selected(), 1);
     prefs.setMouseNatural(true);
     turn();
@@ -125,7 +125,7 @@ TEST_F(SettingsViewTest, ControlsAreBoundBothWays) {
 TEST_F(SettingsViewTest, LaunchAtLoginShowsTheStatusTheLoginItemsReport) {
     runningTap();
     open();
-    auto* login = find<ui::Toggle>("launchAtLogin");
+    auto* login = find<platform::ui::Toggle>("launchAtLogin");
     EXPECT_FALSE(login->isChecked());
     login->click();
     turn();
@@ -145,7 +145,7 @@ TEST_F(SettingsViewTest, LaunchAtLoginShowsTheStatusTheLoginItemsReport) {
 TEST_F(SettingsViewTest, SpringPlaysWhenTheDeviceNameChangesOnly) {
     runningTap();
     SettingsView& v = open();
-    ui::SpringAnimation& spring = v.liveSpring();
+    platform::ui::SpringAnimation& spring = v.liveSpring();
     EXPECT_EQ(spring.spring(), (platform::Spring{0.5, 0.85, 0.0}));
     EXPECT_EQ(spring.starts(), 0);
 
@@ -192,8 +192,8 @@ TEST_F(SettingsViewTest, PermissionSectionFollowsTrustWithinOneTick) {
 TEST_F(SettingsViewTest, OneWarningFitsAndASecondScrollsWithoutMovingRowsSideways) {
     ScrollTap::shared();  // not trusted: the permission warning shows
     open();
-    ui::settleLayout();
-    auto* form = view->findChild<ui::Form*>();
+    platform::ui::settleLayout();
+    auto* form = view->findChild<platform::ui::Form*>();
     QWidget* version = find<QWidget>("version");
     QWidget* toggle = find<QWidget>("enabled");
     const auto inView = [&](QWidget* w) {
@@ -205,7 +205,7 @@ TEST_F(SettingsViewTest, OneWarningFitsAndASecondScrollsWithoutMovingRowsSideway
 
     p.workspace.launch("com.caldis.Mos", "Other Scroller");
     turn();
-    ui::settleLayout();
+    platform::ui::settleLayout();
     ASSERT_TRUE(shown("conflict"));
     EXPECT_TRUE(form->overlayScrollBar()->isVisible());
     EXPECT_EQ(form->content()->width(), view->width());
@@ -237,11 +237,11 @@ TEST_F(SettingsViewTest, BurstsOfAnnouncementsEvaluateOnce) {
     prefs.setHorizontal(false);
     prefs.setMouseNatural(true);
     // Nothing is redrawn before the run loop turns: announcements precede the new values.
-    EXPECT_TRUE(find<ui::Toggle>("enabled")->isChecked());
+    EXPECT_TRUE(find<platform::ui::Toggle>("enabled")->isChecked());
     turn();
     EXPECT_EQ(view->evaluations(), before + 1);
-    EXPECT_FALSE(find<ui::Toggle>("enabled")->isChecked());
-    EXPECT_FALSE(find<ui::Toggle>("sideways")->isChecked());
+    EXPECT_FALSE(find<platform::ui::Toggle>("enabled")->isChecked());
+    EXPECT_FALSE(find<platform::ui::Toggle>("sideways")->isChecked());
     EXPECT_EQ(title->text(), "Scroll with your mouse or trackpad");
 }
 

@@ -29,15 +29,15 @@ class SetupViewTest : public StandinTest {
     }
     // The next run-loop turn, at which the view reads the model again.
     void turn() { p.time.runDue(); }
-    ui::PushButton* button(const char* title) {
-        for (ui::PushButton* b : view->buttons())
+    platform::ui::PushButton* button(const char* title) {
+        for (platform::ui::PushButton* b : view->buttons())
             if (b->text() == title) return b;
         ADD_FAILURE() << "no button " << title;
         return nullptr;
     }
     QStringList titles() {
         QStringList t;
-        for (ui::PushButton* b : view->buttons())
+        for (platform::ui::PushButton* b : view->buttons())
             t << b->text();
         return t;
     }
@@ -83,7 +83,7 @@ TEST_F(SetupViewTest, ReturnTriggersTheDefaultActionOfEachCard) {
     turn();
     EXPECT_EQ(titles(), QStringList{"Reset and try again"});
     ASSERT_NE(cardChild("waiting"), nullptr);
-    EXPECT_NE(dynamic_cast<ui::Spinner*>(cardChild<QWidget>("spinner")), nullptr);
+    EXPECT_NE(dynamic_cast<platform::ui::Spinner*>(cardChild<QWidget>("spinner")), nullptr);
     ASSERT_NE(cardChild("footer"), nullptr);
     const std::size_t launches = p.processes.launches.size();
     QSignalSpy reset(button("Reset and try again"), &QPushButton::clicked);
@@ -116,7 +116,7 @@ TEST_F(SetupViewTest, ResetAndTryAgainSitsAtTheTrailingEdge) {
     open(Step::permission);
     model->requestPermission();
     turn();
-    ui::PushButton* reset = button("Reset and try again");
+    platform::ui::PushButton* reset = button("Reset and try again");
     ASSERT_NE(reset, nullptr);
     const QPoint right = reset->mapTo(view->stage().card(), QPoint(reset->width(), 0));
     EXPECT_EQ(right.x(), 412);
@@ -142,7 +142,7 @@ TEST_F(SetupViewTest, KeepItHereThenNotNowWalksToDoneWithTheErrorKept) {
     EXPECT_NE(cardChild("error"), nullptr);
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(view->rowSymbol(row).symbol(), "checkmark.circle.fill");
-        EXPECT_EQ(view->rowSymbol(row).role(), ui::ColorRole::green);
+        EXPECT_EQ(view->rowSymbol(row).role(), platform::ui::ColorRole::green);
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(SetupViewTest, RowTitlesChangeInStepWithTheirSymbols) {
     // To permission: the first row goes from current to done (semibold to regular), the second
     // from pending to current (regular secondary to semibold primary).
     const auto ink = [&](int row) {
-        const ui::FadingText& title = v.row(row).title();
+        const platform::ui::FadingText& title = v.row(row).title();
         return inkOf(
             v.grab(QRect(title.mapTo(&v, QPoint()), QSize(300, title.height()))).toImage());
     };

@@ -23,8 +23,8 @@ class SetupWindowTest : public StandinTest {
     static void dropDeferred() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    static ui::PushButton* button(const char* title) {
-        for (ui::PushButton* b : SetupWindow::view()->buttons())
+    static platform::ui::PushButton* button(const char* title) {
+        for (platform::ui::PushButton* b : SetupWindow::view()->buttons())
             if (b->text() == title) return b;
         ADD_FAILURE() << "no button " << title;
         return nullptr;

@@ -12,7 +12,7 @@
 // leaves every button up, which shows at once.
 inline bool pressKey(QWidget& window, Qt::Key key) {
     QTest::keyClick(&window, key);
-    for (ui::PushButton* button : window.findChildren<ui::PushButton*>()) {
+    for (platform::ui::PushButton* button : window.findChildren<platform::ui::PushButton*>()) {
         if (!button->isDown()) continue;
         QSignalSpy clicked(button, &QPushButton::clicked);
         return clicked.wait(5000);

@@ -16,8 +16,8 @@
 namespace {
 
 TEST(Accessible, ToggleIsACheckBoxThatTogglesAsAClickWould) {
-    ui::ToggleRow row("Apply to sideways scrolling too");
-    ui::Toggle* toggle = row.toggle();
+    platform::ui::ToggleRow row("Apply to sideways scrolling too");
+    platform::ui::Toggle* toggle = row.toggle();
     QSignalSpy clicked(toggle, &QAbstractButton::clicked);
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(toggle);
     ASSERT_NE(node, nullptr);
@@ -35,9 +35,9 @@ TEST(Accessible, ToggleIsACheckBoxThatTogglesAsAClickWould) {
 }
 
 TEST(Accessible, SegmentedControlIsANamedGroupOfRadioButtons) {
-    ui::SegmentedRow row("computermouse", "Mouse", {"Natural", "Standard"});
-    ui::SegmentedControl* control = row.control();
-    QSignalSpy activated(control, &ui::SegmentedControl::activated);
+    platform::ui::SegmentedRow row("computermouse", "Mouse", {"Natural", "Standard"});
+    platform::ui::SegmentedControl* control = row.control();
+    QSignalSpy activated(control, &platform::ui::SegmentedControl::activated);
     QAccessibleInterface* group = QAccessible::queryAccessibleInterface(control);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->role(), QAccessible::Grouping);
@@ -99,7 +99,7 @@ TEST_F(AccessibleWindows, EverySetupCard) {
             EXPECT_TRUE(spinner->state().busy);
         }
         expectNamed(&view);
-        for (ui::PushButton* b : view.buttons())
+        for (platform::ui::PushButton* b : view.buttons())
             EXPECT_NE(accessible::find(&view, QAccessible::Button, b->text()), nullptr);
     }
 }

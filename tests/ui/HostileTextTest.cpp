@@ -57,7 +57,8 @@ const Hostile cases[] = {
 void expectContained(QWidget* view, const QRect& bounds) {
     for (QWidget* w : view->findChildren<QWidget*>()) {
         const bool control = dynamic_cast<QAbstractButton*>(w) ||
-                             dynamic_cast<ui::SegmentedControl*>(w) || dynamic_cast<QLabel*>(w);
+                             dynamic_cast<platform::ui::SegmentedControl*>(w) ||
+                             dynamic_cast<QLabel*>(w);
         if (!control || !w->isVisibleTo(view)) continue;
         const QRect r(w->mapTo(view, QPoint(0, 0)), w->size());
         const QString name =
@@ -68,7 +69,7 @@ void expectContained(QWidget* view, const QRect& bounds) {
         if (!label || label->text().isEmpty()) continue;
         const std::string text = label->text().toStdString();
         const int width = label->contentsRect().width();
-        if (auto* p = dynamic_cast<ui::Paragraph*>(label)) {
+        if (auto* p = dynamic_cast<platform::ui::Paragraph*>(label)) {
             EXPECT_LE(p->heightForWidth(p->width()), p->height()) << "lines cut off: " << text;
             const QStringList lines = p->lines(width);
             for (const QString& line : lines)
@@ -94,7 +95,7 @@ void expectContained(QWidget* view, const QRect& bounds) {
 class Fresh : public StandinTest {
   public:
     explicit Fresh(bool dark) {
-        QApplication::setPalette(dark ? ui::darkPalette() : ui::lightPalette());
+        QApplication::setPalette(dark ? platform::ui::darkPalette() : platform::ui::lightPalette());
     }
     ~Fresh() override { QApplication::setPalette(QPalette()); }
     void TestBody() override {}
@@ -110,12 +111,7 @@ TEST(HostileText, NoTextWidensAWindowOrIsCutWithoutAnEllipsis) {
 
             // Settings: the device's name in the live row, the utilities in the conflict title.
             const std::string product = c.device;
-            StandinRegistry::Entry mouse;
-            mouse.className = "IOHIDEventService";
-            mouse.properties["Product"] = product;
-            mouse.properties["PrimaryUsagePage"] = std::int64_t{1};
-            mouse.properties["PrimaryUsage"] = std::int64_t{2};
-            fresh.registry.add(usbMouse.sender, std::move(mouse));
+            addToRegistry(fresh.registry, usbMouse, product);
             fresh.accessibility.trusted = true;
             for (std::size_t i = 0; i < c.utilities.size(); ++i) {
                 fresh.workspace.launch(std::string(ScrollTap::knownConflicts[i]),
@@ -128,11 +124,11 @@ TEST(HostileText, NoTextWidensAWindowOrIsCutWithoutAnEllipsis) {
                 SettingsView settings;
                 settings.show();
                 fresh.time.runDue();
-                ui::settleLayout();
+                platform::ui::settleLayout();
                 ASSERT_EQ(settings.description().live.deviceName, product);
                 EXPECT_EQ(settings.size(), QSize(520, 640));
                 // One warning: everything fits, with no scroller.
-                auto* form = settings.findChild<ui::Form*>();
+                auto* form = settings.findChild<platform::ui::Form*>();
                 EXPECT_FALSE(form->overlayScrollBar()->isVisible());
                 expectContained(&settings, settings.rect());
             }
@@ -146,7 +142,7 @@ TEST(HostileText, NoTextWidensAWindowOrIsCutWithoutAnEllipsis) {
             const int width = setup.width();
             model->moveToApplications();
             fresh.time.runDue();
-            ui::settleLayout();
+            platform::ui::settleLayout();
             ASSERT_TRUE(model->error());
             EXPECT_EQ(setup.width(), width);
             expectContained(&setup, setup.rect());

@@ -24,36 +24,37 @@ TEST(Spring, SettlesAtOneWithTheOvershootItsDampingAllows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spring.dampingFraction);
-        const double settle = ui::springSettlingTime(c.spring);
-        EXPECT_EQ(ui::springValue(c.spring, 0.0), 0.0);
+        const double settle = platform::ui::springSettlingTime(c.spring);
+        EXPECT_EQ(platform::ui::springValue(c.spring, 0.0), 0.0);
         double peak = 0;
         for (double t = 0; t < settle; t += 0.001)
-            peak = std::max(peak, ui::springValue(c.spring, t));
+            peak = std::max(peak, platform::ui::springValue(c.spring, t));
         EXPECT_LE(peak, 1.0 + c.maxOvershoot + 1e-9);
-        EXPECT_NEAR(ui::springValue(c.spring, settle), 1.0, 1.01e-3);
-        EXPECT_NEAR(ui::springValue(c.spring, settle * 2), 1.0, 1e-4);
+        EXPECT_NEAR(platform::ui::springValue(c.spring, settle), 1.0, 1.01e-3);
+        EXPECT_NEAR(platform::ui::springValue(c.spring, settle * 2), 1.0, 1e-4);
     }
     // A slower response takes longer to settle.
-    EXPECT_GT(ui::springSettlingTime({1.0, 0.85, 0.0}), ui::springSettlingTime({0.5, 0.85, 0.0}));
+    EXPECT_GT(platform::ui::springSettlingTime({1.0, 0.85, 0.0}),
+              platform::ui::springSettlingTime({0.5, 0.85, 0.0}));
 }
 
 TEST(SpringAnimation, FollowsTheCurveOnTheTimeItIsGiven) {
-    ui::SpringAnimation animation({0.5, 0.85, 0.0});
+    platform::ui::SpringAnimation animation({0.5, 0.85, 0.0});
     EXPECT_FALSE(animation.isRunning());
     animation.restart();
     EXPECT_TRUE(animation.isRunning());
     EXPECT_EQ(animation.starts(), 1);
     animation.pause();
     animation.setCurrentTime(100);
-    EXPECT_NEAR(animation.currentValue().toDouble(), ui::springValue(animation.spring(), 0.1),
-                1e-9);
+    EXPECT_NEAR(animation.currentValue().toDouble(),
+                platform::ui::springValue(animation.spring(), 0.1), 1e-9);
     animation.setCurrentTime(animation.duration());
     EXPECT_EQ(animation.currentValue().toDouble(), 1.0);
     EXPECT_FALSE(animation.isRunning());
 }
 
 TEST(ReplaceTransition, CrossFadesOnlyRealChanges) {
-    ui::ReplaceTransition t;
+    platform::ui::ReplaceTransition t;
     t.setSymbol("circle", false);
     EXPECT_FALSE(t.isRunning());
     t.setSymbol("circle", true);
@@ -61,15 +62,15 @@ TEST(ReplaceTransition, CrossFadesOnlyRealChanges) {
     t.setSymbol("computermouse.fill", true);
     EXPECT_TRUE(t.isRunning());
     EXPECT_EQ(t.symbol(), "computermouse.fill");
-    t.animation().setCurrentTime(ui::ReplaceTransition::durationMs);
+    t.animation().setCurrentTime(platform::ui::ReplaceTransition::durationMs);
     EXPECT_FALSE(t.isRunning());
 }
 
 TEST(PushButton, TheDefaultOnePressesOnReturnAndNothingTakesEscape) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* other = new ui::PushButton("Later");
-    auto* main = new ui::PushButton("Continue");
+    auto* other = new platform::ui::PushButton("Later");
+    auto* main = new platform::ui::PushButton("Continue");
     layout->addWidget(other);
     layout->addWidget(main);
     main->setDefaultAction(true);
@@ -92,9 +93,9 @@ TEST(PushButton, TheDefaultOnePressesOnReturnAndNothingTakesEscape) {
 }
 
 TEST(SegmentedControl, UserChoicesAreReportedAndQuietChangesAreNot) {
-    ui::SegmentedControl control({"Natural", "Standard"});
+    platform::ui::SegmentedControl control({"Natural", "Standard"});
     control.resize(control.sizeHint());
-    QSignalSpy activated(&control, &ui::SegmentedControl::activated);
+    QSignalSpy activated(&control, &platform::ui::SegmentedControl::activated);
     control.setSelected(1);
     EXPECT_EQ(activated.count(), 0);
     QTest::mouseClick(&control, Qt::LeftButton, {}, control.segmentRect(0).center());
@@ -107,7 +108,7 @@ TEST(SegmentedControl, UserChoicesAreReportedAndQuietChangesAreNot) {
 }
 
 TEST(Toggle, ClicksFlipItAndProgramChangesStayQuiet) {
-    ui::Toggle toggle;
+    platform::ui::Toggle toggle;
     QSignalSpy clicked(&toggle, &QAbstractButton::clicked);
     toggle.setChecked(true);
     EXPECT_EQ(clicked.count(), 0);
@@ -119,7 +120,7 @@ TEST(Toggle, ClicksFlipItAndProgramChangesStayQuiet) {
 
 TEST(Spinner, TurnsWhileShown) {
     QWidget window;
-    auto* spinner = new ui::Spinner(&window);
+    auto* spinner = new platform::ui::Spinner(&window);
     EXPECT_FALSE(spinner->isSpinning());
     window.show();
     EXPECT_TRUE(spinner->isSpinning());
@@ -134,35 +135,37 @@ TEST(Style, ColourRolesFollowTheLightOrDarkPalette) {
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(40, 40, 40));
     dark.setColor(QPalette::WindowText, Qt::white);
-    EXPECT_FALSE(ui::isDark(light));
-    EXPECT_TRUE(ui::isDark(dark));
-    using ui::ColorRole;
-    EXPECT_LT(ui::color(ColorRole::primary, light).lightness(), 50);
-    EXPECT_GT(ui::color(ColorRole::primary, dark).lightness(), 200);
+    EXPECT_FALSE(platform::ui::isDark(light));
+    EXPECT_TRUE(platform::ui::isDark(dark));
+    using platform::ui::ColorRole;
+    EXPECT_LT(platform::ui::color(ColorRole::primary, light).lightness(), 50);
+    EXPECT_GT(platform::ui::color(ColorRole::primary, dark).lightness(), 200);
     // Each label role is fainter than the one before it.
     for (const QPalette& p : {light, dark}) {
-        EXPECT_GT(ui::color(ColorRole::primary, p).alphaF(),
-                  ui::color(ColorRole::secondary, p).alphaF());
-        EXPECT_GT(ui::color(ColorRole::secondary, p).alphaF(),
-                  ui::color(ColorRole::tertiary, p).alphaF());
-        EXPECT_GT(ui::color(ColorRole::tertiary, p).alphaF(),
-                  ui::color(ColorRole::quaternary, p).alphaF());
+        EXPECT_GT(platform::ui::color(ColorRole::primary, p).alphaF(),
+                  platform::ui::color(ColorRole::secondary, p).alphaF());
+        EXPECT_GT(platform::ui::color(ColorRole::secondary, p).alphaF(),
+                  platform::ui::color(ColorRole::tertiary, p).alphaF());
+        EXPECT_GT(platform::ui::color(ColorRole::tertiary, p).alphaF(),
+                  platform::ui::color(ColorRole::quaternary, p).alphaF());
     }
-    EXPECT_NE(ui::color(ColorRole::orange, light), ui::color(ColorRole::orange, dark));
+    EXPECT_NE(platform::ui::color(ColorRole::orange, light),
+              platform::ui::color(ColorRole::orange, dark));
     // Boxes stand out from the window in both.
-    EXPECT_NE(ui::boxBackground(light), ui::formBackground(light));
-    EXPECT_NE(ui::boxBackground(dark), ui::formBackground(dark));
+    EXPECT_NE(platform::ui::boxBackground(light), platform::ui::formBackground(light));
+    EXPECT_NE(platform::ui::boxBackground(dark), platform::ui::formBackground(dark));
     // The text styles keep their order of size.
-    using ui::TextStyle;
-    EXPECT_GT(ui::textFont(TextStyle::title).pixelSize(),
-              ui::textFont(TextStyle::title2).pixelSize());
-    EXPECT_GT(ui::textFont(TextStyle::title2).pixelSize(),
-              ui::textFont(TextStyle::body).pixelSize());
-    EXPECT_GT(ui::textFont(TextStyle::body).pixelSize(),
-              ui::textFont(TextStyle::callout).pixelSize());
-    EXPECT_GT(ui::textFont(TextStyle::callout).pixelSize(),
-              ui::textFont(TextStyle::caption).pixelSize());
-    EXPECT_GT(ui::textFont(TextStyle::headline).weight(), ui::textFont(TextStyle::body).weight());
+    using platform::ui::TextStyle;
+    EXPECT_GT(platform::ui::textFont(TextStyle::title).pixelSize(),
+              platform::ui::textFont(TextStyle::title2).pixelSize());
+    EXPECT_GT(platform::ui::textFont(TextStyle::title2).pixelSize(),
+              platform::ui::textFont(TextStyle::body).pixelSize());
+    EXPECT_GT(platform::ui::textFont(TextStyle::body).pixelSize(),
+              platform::ui::textFont(TextStyle::callout).pixelSize());
+    EXPECT_GT(platform::ui::textFont(TextStyle::callout).pixelSize(),
+              platform::ui::textFont(TextStyle::caption).pixelSize());
+    EXPECT_GT(platform::ui::textFont(TextStyle::headline).weight(),
+              platform::ui::textFont(TextStyle::body).weight());
 }
 
 }  // namespace
@@ -170,7 +173,7 @@ TEST(Style, ColourRolesFollowTheLightOrDarkPalette) {
 TEST(ContinuousRoundedRect, CornersLeaveTheEdgesGraduallyAndStayInside) {
     const QRectF r(0, 0, 100, 60);
     const double radius = 12;
-    const QPainterPath path = ui::continuousRoundedRect(r, radius);
+    const QPainterPath path = platform::ui::continuousRoundedRect(r, radius);
     EXPECT_EQ(path.boundingRect(), r);
     EXPECT_TRUE(path.contains(r.center()));
     EXPECT_TRUE(path.contains(QPointF(50, 0.5)));

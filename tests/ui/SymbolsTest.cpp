@@ -48,10 +48,10 @@ TEST(Symbols, EveryNameDrawsInsideItsSquareAtTheFontSizeAndRatio) {
     for (const char* name : allSymbols) {
         SCOPED_TRACE(name);
         for (qreal dpr : {1.0, 2.0, 3.0}) {
-            const QPixmap pm = ui::symbolPixmap(name, font, Qt::black, dpr);
+            const QPixmap pm = platform::ui::symbolPixmap(name, font, Qt::black, dpr);
             ASSERT_FALSE(pm.isNull());
             EXPECT_EQ(pm.devicePixelRatio(), dpr);
-            EXPECT_EQ(pm.width(), int(std::ceil(ui::symbolSide(font) * dpr)));
+            EXPECT_EQ(pm.width(), int(std::ceil(platform::ui::symbolSide(font) * dpr)));
             const Ink ink = inkOf(pm.toImage());
             EXPECT_GT(ink.coverage, 0.08);
             EXPECT_LT(ink.coverage, 0.9);
@@ -63,7 +63,7 @@ TEST(Symbols, FilledVariantsCarryMoreInkThanTheirOutlines) {
     QFont font;
     font.setPixelSize(40);
     const auto coverage = [&](const char* name) {
-        return inkOf(ui::symbolPixmap(name, font, Qt::black, 1.0).toImage()).coverage;
+        return inkOf(platform::ui::symbolPixmap(name, font, Qt::black, 1.0).toImage()).coverage;
     };
     EXPECT_GT(coverage("computermouse.fill"), coverage("computermouse") * 1.5);
     EXPECT_GT(coverage("rectangle.and.hand.point.up.left.filled"),
@@ -78,19 +78,19 @@ TEST(Symbols, HeavierWeightsDrawThickerStrokes) {
     QFont bold = light;
     bold.setWeight(QFont::Bold);
     const auto coverage = [](const QFont& f) {
-        return inkOf(ui::symbolPixmap("circle", f, Qt::black, 1.0).toImage()).coverage;
+        return inkOf(platform::ui::symbolPixmap("circle", f, Qt::black, 1.0).toImage()).coverage;
     };
     EXPECT_GT(coverage(bold), coverage(light) * 1.3);
 }
 
 TEST(Symbols, UnknownNamesGiveNothing) {
-    EXPECT_TRUE(ui::symbolPixmap("no.such.symbol", QFont(), Qt::black, 1.0).isNull());
-    EXPECT_TRUE(ui::symbolIcon("no.such.symbol", Qt::black).isNull());
+    EXPECT_TRUE(platform::ui::symbolPixmap("no.such.symbol", QFont(), Qt::black, 1.0).isNull());
+    EXPECT_TRUE(platform::ui::symbolIcon("no.such.symbol", Qt::black).isNull());
 }
 
 TEST(Symbols, IconsPaintAtTheRequestedSizeAndRatio) {
-    for (const QIcon& icon :
-         {ui::symbolIcon("computermouse.fill", Qt::red), ui::applicationIcon()}) {
+    for (const QIcon& icon : {platform::ui::symbolIcon("computermouse.fill", Qt::red),
+                              platform::ui::applicationIcon()}) {
         ASSERT_FALSE(icon.isNull());
         const QPixmap pm = icon.pixmap(QSize(16, 16), 2.0);
         EXPECT_EQ(pm.size(), QSize(32, 32));
@@ -100,7 +100,8 @@ TEST(Symbols, IconsPaintAtTheRequestedSizeAndRatio) {
         EXPECT_GT(inkOf(big.toImage()).coverage, 0.08);
     }
     // Colour comes through in the painted pixels.
-    const QImage red = ui::symbolIcon("checkmark.circle.fill", Qt::red).pixmap(48, 48).toImage();
+    const QImage red =
+        platform::ui::symbolIcon("checkmark.circle.fill", Qt::red).pixmap(48, 48).toImage();
     EXPECT_EQ(red.pixelColor(24, 6).red(), 255);
     EXPECT_EQ(red.pixelColor(24, 6).green(), 0);
 }

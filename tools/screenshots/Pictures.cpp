@@ -15,8 +15,8 @@ std::vector<Picture> inBothPalettes(
     const std::function<bool(std::size_t, const QString&)>& render) {
     std::vector<Picture> pictures;
     for (std::size_t i = 0; i < states.size(); ++i) {
-        for (const auto& [suffix, palette] :
-             {std::pair{"light", ui::lightPalette()}, std::pair{"dark", ui::darkPalette()}}) {
+        for (const auto& [suffix, palette] : {std::pair{"light", platform::ui::lightPalette()},
+                                              std::pair{"dark", platform::ui::darkPalette()}}) {
             pictures.push_back(Picture{
                 .name = set + "-" + states[i] + "-" + suffix,
                 .set = set,

@@ -50,7 +50,7 @@ struct Program {
     QTemporaryDir home;
     platform::standin::StandinPlatform standins;
     platform::qt::EventLoopRunLoop runLoop;
-    platform::os::BootClock clock;
+    platform::linux::BootClock clock;
     platform::qt::SettingsDefaults defaults{home.filePath("defaults.ini")};
     platform::session::StandinSession session{file("session/state"), std::string(bundleIdentifier)};
     std::unique_ptr<MenuBarItem> menuBarItem;

@@ -22,19 +22,9 @@ void scroll(StandinPlatform& p, const StandinDevice& device) {
     p.eventTap.post(platform::EventType::scrollWheel, e);
 }
 
-// A mouse that reports `product` as its name.
-void hostileMouse(StandinPlatform& p, const std::string& product) {
-    StandinRegistry::Entry entry;
-    entry.className = "IOHIDEventService";
-    entry.properties["Product"] = product;
-    entry.properties["PrimaryUsagePage"] = std::int64_t{1};
-    entry.properties["PrimaryUsage"] = std::int64_t{2};
-    p.registry.add(usbMouse.sender, std::move(entry));
-}
-
 void hostile(StandinPlatform& p, const std::string& device, const std::vector<std::string>& names) {
     p.accessibility.trusted = true;
-    hostileMouse(p, device);
+    addToRegistry(p.registry, usbMouse, device);
     for (std::size_t i = 0; i < names.size(); ++i)
         p.workspace.launch(std::string(ScrollTap::knownConflicts[i]), names[i]);
     ScrollTap::shared();
@@ -117,7 +107,7 @@ bool render(const State& state, const QString& file) {
         SettingsView view;
         view.show();
         p.time.runDue();
-        ui::settleLayout();
+        platform::ui::settleLayout();
         saved = view.grab().save(file, "PNG");
     }
     ScrollTap::resetSharedForTesting();

@@ -65,11 +65,11 @@ bool render(const State& state, const QString& file) {
         SetupView view(
             model, [] {}, [] {});
         view.show();
-        ui::settleLayout();
+        platform::ui::settleLayout();
         state.setUp(p, *model);
         p.time.runDue();
         if (state.midTransition && view.stage().animation()) {
-            ui::SpringAnimation& a = *view.stage().animation();
+            platform::ui::SpringAnimation& a = *view.stage().animation();
             a.pause();
             a.setCurrentTime(a.duration() / 8);
             // The checklist's cross-fades started with the slide; held at the same moment.
@@ -80,7 +80,7 @@ bool render(const State& state, const QString& file) {
                 fade.setCurrentTime(std::min(a.currentTime(), fade.duration()));
             }
         }
-        ui::settleLayout();
+        platform::ui::settleLayout();
         saved = view.grab().save(file, "PNG");
     }
     ScrollTap::resetSharedForTesting();

@@ -67,7 +67,7 @@ int take(const char* program, const std::vector<Picture>& pictures, Picture::Scr
     QApplication app(argc, argv);
     if (offscreen) {
         QApplication::setStyle(QStyleFactory::create("Fusion"));
-        QApplication::setWindowIcon(ui::applicationIcon());
+        QApplication::setWindowIcon(platform::ui::applicationIcon());
     } else {
         // As the program itself starts.
         QApplication::setApplicationName(

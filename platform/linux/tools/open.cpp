@@ -26,15 +26,15 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        const auto executable = platform::native::bundleExecutable(bundle);
+        const auto executable = platform::linux::bundleExecutable(bundle);
         if (!executable) {
             std::fprintf(stderr, "The application %s cannot be opened.\n", argv[at]);
             status = 1;
             continue;
         }
         // The redirection of the stand-in tools is ours, not the program's.
-        if (const int error = platform::os::startProcess(
-                {*executable}, platform::os::environmentWithout({"FLIPWRIGHT_"}), true)) {
+        if (const int error = platform::linux::startProcess(
+                {*executable}, platform::linux::environmentWithout({"FLIPWRIGHT_"}), true)) {
             std::fprintf(stderr, "The application %s cannot be opened: %s\n", argv[at],
                          std::strerror(error));
             status = 1;

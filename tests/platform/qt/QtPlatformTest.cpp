@@ -81,9 +81,9 @@ TEST(RuntimeDirectory, OnlyAPrivateDirectoryOfOurOwnCounts) {
     ASSERT_EQ(::mkdir(open.c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(closed.c_str(), 0700), 0);
     ASSERT_EQ(::symlink(closed.c_str(), dir.filePath("link").toStdString().c_str()), 0);
-    EXPECT_FALSE(platform::os::isPrivateDirectory(open));
-    EXPECT_TRUE(platform::os::isPrivateDirectory(closed));
-    EXPECT_FALSE(platform::os::isPrivateDirectory(dir.filePath("link").toStdString()));
+    EXPECT_FALSE(platform::linux::isPrivateDirectory(open));
+    EXPECT_TRUE(platform::linux::isPrivateDirectory(closed));
+    EXPECT_FALSE(platform::linux::isPrivateDirectory(dir.filePath("link").toStdString()));
 }
 
 TEST(RuntimeDirectory, EveryCopyFindsOneFolderThatNoOneElseCanPlantOrSwap) {
@@ -102,7 +102,7 @@ TEST(RuntimeDirectory, EveryCopyFindsOneFolderThatNoOneElseCanPlantOrSwap) {
     folder(root + "/open/flipwright", 0700);  // ours, but anyone may swap it
     folder(root + "/elsewhere", 0700);
 
-    using platform::os::privateRuntimeDirectory;
+    using platform::linux::privateRuntimeDirectory;
     EXPECT_EQ(privateRuntimeDirectory((root + "/run").c_str(), shared), root + "/run/flipwright");
     EXPECT_EQ(privateRuntimeDirectory((root + "/open").c_str(), shared), base);
     EXPECT_EQ(privateRuntimeDirectory("relative", shared), base);
@@ -121,7 +121,7 @@ TEST(RuntimeDirectory, EveryCopyFindsOneFolderThatNoOneElseCanPlantOrSwap) {
     }
     EXPECT_EQ(privateRuntimeDirectory(nullptr, fresh), expected);
     EXPECT_EQ(privateRuntimeDirectory(nullptr, fresh), expected);
-    EXPECT_TRUE(platform::os::isPrivateDirectory(expected));
+    EXPECT_TRUE(platform::linux::isPrivateDirectory(expected));
 }
 
 class Session : public ::testing::Test {
@@ -197,6 +197,11 @@ TEST(Instances, RecordsOfEndedProcessesAreClearedAway) {
     platform::qt::Instances self(dir.path().toStdString(), "/x/Flipwright.app",
                                  "org.flipwright.Flipwright", "Flipwright");
     ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
+    // Its own record, readable by the user's other copies whatever the umask.
+    struct stat own {};
+    ASSERT_EQ(::stat(dir.filePath(QString::number(::getpid()) + ".instance").toLocal8Bit(), &own),
+              0);
+    EXPECT_EQ(own.st_mode & 07777, 0644u);
 
     // A record left by a process that ended: its pid is free now, or names another process.
     QFile stale(dir.filePath("999999999.instance"));
@@ -332,7 +337,7 @@ TEST(Instances, AKilledCopyIsToldAndClearedAwayWithoutPolling) {
     const std::string runtime = dir.filePath("run").toStdString();
     ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
     const std::optional<std::string> folder =
-        platform::os::privateRuntimeDirectory(runtime.c_str(), "/nonexistent");
+        platform::linux::privateRuntimeDirectory(runtime.c_str(), "/nonexistent");
     ASSERT_TRUE(folder);
     // Another identifier, so that the copy started below does not ask this one to quit.
     platform::qt::Instances self(*folder, "/x/Watcher.app", "org.example.Watcher", "Watcher");
