@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <sstream>
 
 #include "platform/StateFile.h"
 #include "platform/UserFiles.h"
@@ -16,14 +15,12 @@ std::optional<std::map<std::string, bool>> load(const std::string& path) {
     const StateFile file = StateFile::read(path);
     if (file.status == StateFile::Status::refused) return std::nullopt;
     std::map<std::string, bool> decisions;
-    std::istringstream in(file.text);
-    std::string line;
-    while (std::getline(in, line)) {
+    for (const std::string_view line : linesOf(file.text)) {
         const auto space = line.rfind(' ');
-        if (space == std::string::npos || space == 0) continue;
-        const std::string word = line.substr(space + 1);
+        if (space == std::string_view::npos || space == 0) continue;
+        const std::string_view word = line.substr(space + 1);
         if (word == "allowed" || word == "denied")
-            decisions[line.substr(0, space)] = word == "allowed";
+            decisions[std::string(line.substr(0, space))] = word == "allowed";
     }
     return decisions;
 }

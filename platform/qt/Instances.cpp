@@ -15,12 +15,12 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "platform/UserFiles.h"
 #include "platform/linux/Linux.h"
 
 namespace platform::qt {
@@ -59,15 +59,14 @@ bool writeRecord(const std::string& path, const std::string& text) {
 }
 
 std::optional<Instances::Record> readRecord(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
+    const std::optional<std::string> text = readWholeFile(path);
+    if (!text) return std::nullopt;
     Instances::Record record;
-    std::string line;
-    while (std::getline(in, line)) {
+    for (const std::string_view line : linesOf(*text)) {
         const std::size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = line.substr(0, equals);
-        const std::string value = line.substr(equals + 1);
+        if (equals == std::string_view::npos) continue;
+        const std::string_view key = line.substr(0, equals);
+        const std::string value(line.substr(equals + 1));
         try {
             if (key == "pid") record.pid = std::stoll(value);
             if (key == "startTime") record.startTime = std::stoull(value);
@@ -187,9 +186,14 @@ bool Instances::tryLock() {
 }
 
 std::optional<std::int64_t> Instances::lockHolder() const {
-    std::ifstream in(directory_ + "/" + lockNameFor(bundlePath_));
+    const std::optional<std::string> text =
+        readWholeFile(directory_ + "/" + lockNameFor(bundlePath_));
+    if (!text) return std::nullopt;
     std::int64_t pid = 0;
-    if (!(in >> pid) || pid <= 0 || pid == pid_) return std::nullopt;
+    const char* begin = text->data() + std::min(text->find_first_not_of(" \t\n"), text->size());
+    if (std::from_chars(begin, text->data() + text->size(), pid).ec != std::errc() || pid <= 0 ||
+        pid == pid_)
+        return std::nullopt;
     return pid;
 }
 
@@ -203,13 +207,14 @@ Instances::Claim Instances::claim() {
     for (;;) {
         if (tryLock()) {
             if (!listening) return Claim::primary;  // runs, but cannot be asked anything
-            std::ostringstream record;
-            record << "pid=" << pid_ << '\n'
-                   << "startTime=" << startTime_ << '\n'
-                   << "bundleIdentifier=" << oneLine(bundleIdentifier_.value_or("")) << '\n'
-                   << "bundlePath=" << oneLine(bundlePath_) << '\n'
-                   << "name=" << oneLine(name_) << '\n';
-            registered_ = writeRecord(recordPath(pid_), record.str());
+            std::string record = "pid=" + std::to_string(pid_) + '\n';
+            record.append("startTime=").append(std::to_string(startTime_)).append("\n");
+            record.append("bundleIdentifier=")
+                .append(oneLine(bundleIdentifier_.value_or("")))
+                .append("\n");
+            record.append("bundlePath=").append(oneLine(bundlePath_)).append("\n");
+            record.append("name=").append(oneLine(name_)).append("\n");
+            registered_ = writeRecord(recordPath(pid_), record);
             return Claim::primary;
         }
         // Another copy of this bundle holds the lock; it may be just starting or just ending.

@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <set>
-#include <sstream>
 
 #include "platform/StateFile.h"
 #include "platform/UserFiles.h"
@@ -107,26 +106,29 @@ SessionState SessionState::parse(std::string_view text) {
 }
 
 std::string SessionState::serialize() const {
-    std::ostringstream out;
-    out << "# Stand-in session of Flipwright: the state macOS would keep for this user.\n";
-    out << "windowOpen=" << (windowOpen ? 1 : 0) << '\n';
-    out << "tapCreationFails=" << (tapCreationFails ? 1 : 0) << '\n';
-    out << "naturalScrolling=" << (naturalScrolling ? (*naturalScrolling ? "1" : "0") : "absent")
-        << '\n';
-    out << "nextPid=" << nextPid << '\n';
-    out << "prompts=" << prompts << '\n';
-    out << "settingsOpened=" << settingsOpened << '\n';
+    std::string out =
+        "# Stand-in session of Flipwright: the state macOS would keep for this user.\n";
+    const auto line = [&out](std::string_view key, std::string_view value) {
+        out.append(key).append("=").append(value).append("\n");
+    };
+    line("windowOpen", windowOpen ? "1" : "0");
+    line("tapCreationFails", tapCreationFails ? "1" : "0");
+    line("naturalScrolling", naturalScrolling ? (*naturalScrolling ? "1" : "0") : "absent");
+    line("nextPid", std::to_string(nextPid));
+    line("prompts", std::to_string(prompts));
+    line("settingsOpened", std::to_string(settingsOpened));
     for (const Utility& u : utilities) {
         // Identifiers come from a person typing them; a line break would split the record.
         if (u.bundleIdentifier.find('\n') != std::string::npos) continue;
-        out << "utility=" << u.pid << ' ' << u.bundleIdentifier << '\n';
+        const std::string pid = std::to_string(u.pid);
+        line("utility", pid + ' ' + u.bundleIdentifier);
         if (u.name && u.name->find('\n') == std::string::npos)
-            out << "utilityName=" << u.pid << ' ' << *u.name << '\n';
-        if (u.refusesToQuit) out << "utilityRefuses=" << u.pid << " 1\n";
+            line("utilityName", pid + ' ' + *u.name);
+        if (u.refusesToQuit) line("utilityRefuses", pid + " 1");
     }
     for (const auto& [name, count] : posted)
-        out << "posted=" << name << ' ' << count << '\n';
-    return out.str();
+        line("posted", name + ' ' + std::to_string(count));
+    return out;
 }
 
 std::string SessionStore::defaultPath() {
