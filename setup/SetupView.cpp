@@ -256,7 +256,9 @@ SetupView::SetupView(std::shared_ptr<SetupModel> model, std::function<void()> cl
     lines->setSpacing(2);
     lines->addStretch(1);
     headerTitle_ = new ui::Text({}, ui::TextStyle::title2);
-    headerTitle_->setStyle(ui::TextStyle::title2, QFont::Bold);
+    // Semibold like the card titles: a face of its own for one line would cost the window half
+    // a megabyte (the font file, its shaping tables, its glyphs).
+    headerTitle_->setStyle(ui::TextStyle::title2, QFont::DemiBold);
     headerSubtitle_ = new ui::Text({}, ui::TextStyle::body, ui::ColorRole::secondary);
     lines->addWidget(headerTitle_);
     lines->addWidget(headerSubtitle_);
