@@ -1,11 +1,16 @@
 #include <QApplication>
+#include <QThreadPool>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/AppDelegate.h"
 #include "app/MenuBarItem.h"
@@ -29,6 +34,17 @@ bool hasArgument(const std::vector<std::string>& arguments, const std::string& w
     return false;
 }
 
+// What the program keeps resident for the rest of the day. Qt splits large fills among helper
+// threads, each holding its stack and a malloc arena of its own afterwards; the windows here are
+// small, so one helper is plenty. And building the launch's window frees more than it keeps
+// (path unions, layout passes); once it has painted, those pages go back to the system.
+void keepResidentSmall() {
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+#ifdef __GLIBC__
+    QTimer::singleShot(std::chrono::seconds(2), [] { malloc_trim(0); });
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +64,7 @@ int main(int argc, char** argv) {
     // The program lives in the menu bar; closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::QtApplication::terminateOnSignals();
+    keepResidentSmall();
 
     // The one platform of the running program, chosen here and nowhere else. It stays for the
     // whole process: the shared objects that use it are never destroyed before the end.

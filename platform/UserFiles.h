@@ -5,8 +5,11 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -29,5 +32,12 @@ int makeFolders(const std::string& path, mode_t mode);
 // with `mode` is written beside it under a name of its own (never through a link someone put
 // there) and renamed over it. 0, or the errno why not; the new file never stays behind.
 int writeAtomically(const std::string& path, std::string_view text, mode_t mode = 0600);
+
+// The whole of `path`, read with plain system calls: the streams library builds its locales on
+// first use, which a program that only reads a few small files need not carry. None when it
+// cannot be opened or read, or holds more than `limit` bytes.
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit = 1 << 20);
+// The lines of `text` without their line breaks; a final break starts no empty line.
+std::vector<std::string_view> linesOf(std::string_view text);
 
 }  // namespace platform

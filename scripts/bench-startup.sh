@@ -4,11 +4,14 @@
 # the medians, the ratios and the goals (scripts/bench_startup.py). A benchmark, not a test: the
 # exit status says whether every goal was met.
 #
-#   scripts/bench-startup.sh [runs]     (default 15 starts of each of the three rows)
+#   scripts/bench-startup.sh [runs] [rows]
+#       runs: starts of each row (default 15); rows: some of bare,first,setup (default all; the
+#       bare program always runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs="${1:-15}"
+rows="${2:-bare,first,setup}"
 
 cmake --preset release >/dev/null
 cmake --build --preset release -j6 --target Flipwright bare_tray >/dev/null
@@ -19,4 +22,4 @@ done
 
 # Debian's own interpreter, which sees python3-xlib and the harness's modules.
 exec /usr/bin/python3 scripts/bench_startup.py build/release/Flipwright.app \
-    build/release/bench/baretray/bare_tray "$runs"
+    build/release/bench/baretray/bare_tray "$runs" "$rows"

@@ -1,6 +1,6 @@
 """Start-up, memory and idle cost of Flipwright beside a bare Qt tray program.
 
-Usage: /usr/bin/python3 scripts/bench_startup.py BUNDLE BARE_TRAY [RUNS]
+Usage: /usr/bin/python3 scripts/bench_startup.py BUNDLE BARE_TRAY [RUNS] [ROWS]
 
 On one private display with a window manager and trayer (tests/e2e/harness.py), the bare program
 and Flipwright in its two launch states are started in turn, RUNS times each (default 15):
@@ -9,6 +9,9 @@ and Flipwright in its two launch states are started in turn, RUNS times each (de
   first launch  Flipwright from ~/Downloads of a fresh home: the setup window opens
   set up        Flipwright from ~/Applications of a home where access is granted and the setup
                 questions are answered: only the tray icon shows
+
+ROWS, comma-separated, picks some of bare, first and setup (default all); the bare program always
+runs, as every ratio is taken to it.
 
 Each start gets a fresh home and runtime folder. Per start: the time from just before exec until
 the program's icon window is inside trayer's panel; VmRSS 3 s after exec; then, with the program
@@ -213,20 +216,26 @@ def main():
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 15
+    wanted = set(sys.argv[4].split(",")) if len(sys.argv) > 4 else {row for row, _ in ROWS}
+    unknown = wanted - {row for row, _ in ROWS}
+    if unknown:
+        print(f"no such rows: {', '.join(sorted(unknown))} (bare, first, setup)", file=sys.stderr)
+        return 2
+    rows = [(row, title) for row, title in ROWS if row == "bare" or row in wanted]
     bench = Bench(sys.argv[1], sys.argv[2])
-    samples = {row: [] for row, _ in ROWS}
+    samples = {row: [] for row, _ in rows}
     try:
         for i in range(runs):
-            for row, _ in ROWS:
+            for row, _ in rows:
                 samples[row].append(bench.run(row))
             print(f"  run {i + 1}/{runs}: " + ", ".join(
                 f"{row} {samples[row][-1]['embed']:.0f} ms {samples[row][-1]['rss']:.1f} MB "
-                f"{samples[row][-1]['wakeups']} wake-ups" for row, _ in ROWS), flush=True)
+                f"{samples[row][-1]['wakeups']} wake-ups" for row, _ in rows), flush=True)
     finally:
         bench.close()
 
     med = {row: {k: statistics.median(s[k] for s in samples[row]) for k, _, _ in FIGURES}
-           for row, _ in ROWS}
+           for row, _ in rows}
     base = med["bare"]
 
     def cell(row, key, fmt):
@@ -236,10 +245,10 @@ def main():
         return text
 
     print(f"\nMedians of {runs} starts each, alternated on one display with trayer:\n")
-    print("| figure | " + " | ".join(title for _, title in ROWS) + " |")
-    print("|---|" + "---|" * len(ROWS))
+    print("| figure | " + " | ".join(title for _, title in rows) + " |")
+    print("|---|" + "---|" * len(rows))
     for key, title, fmt in FIGURES:
-        print(f"| {title} | " + " | ".join(cell(row, key, fmt) for row, _ in ROWS) + " |")
+        print(f"| {title} | " + " | ".join(cell(row, key, fmt) for row, _ in rows) + " |")
 
     print("\nGoals:")
     met_all = True
@@ -249,17 +258,18 @@ def main():
         met_all &= met
         print(f"  {'met   ' if met else 'MISSED'} {text}")
 
-    for row, title in ROWS[1:]:
+    for row, title in rows[1:]:
         for key, what in (("embed", "start-up"), ("rss", "memory")):
             ratio = med[row][key] / base[key]
             goal(f"{title}: {what} {ratio:.2f}× the bare app (at most {GOAL_RATIO}×)",
                  ratio <= GOAL_RATIO)
-    goal(f"Flipwright, set up: {med['setup']['wakeups']:.0f} wake-ups in 10 s idle (0)",
-         med["setup"]["wakeups"] == 0)
+    if "setup" in med:
+        goal(f"Flipwright, set up: {med['setup']['wakeups']:.0f} wake-ups in 10 s idle (0)",
+             med["setup"]["wakeups"] == 0)
 
     # The rows are what they say: the setup window on a first launch, no window once set up.
-    first_windows = min(s["windows"] for s in samples["first"])
-    setup_windows = max(s["windows"] for s in samples["setup"])
+    first_windows = min((s["windows"] for s in samples.get("first", [])), default=1)
+    setup_windows = max((s["windows"] for s in samples.get("setup", [])), default=0)
     if first_windows < 1 or setup_windows > 0:
         print(f"\nWARNING: windows shown: first launch {first_windows}, set up {setup_windows}")
         met_all = False

@@ -7,10 +7,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
+
+#include "platform/UserFiles.h"
 
 namespace platform::linux {
 
@@ -59,11 +59,9 @@ InfoDictionary readInfo(std::string_view plist) {
 }
 
 InfoDictionary bundleInfo(const std::string& bundle) {
-    std::ifstream in(bundle + "/Contents/Info.plist", std::ios::binary);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    return readInfo(text.str());
+    const std::optional<std::string> text = readWholeFile(bundle + "/Contents/Info.plist");
+    if (!text) return {};
+    return readInfo(*text);
 }
 
 std::optional<std::string> bundleExecutable(const std::string& bundle) {

@@ -9,13 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <limits>
-#include <sstream>
+
+#include "platform/UserFiles.h"
 
 extern char** environ;
 
@@ -72,27 +74,28 @@ std::optional<std::string> privateRuntimeDirectory() {
 
 std::optional<std::uint64_t> processStartTime(std::int64_t pid) {
     if (pid <= 0) return std::nullopt;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string stat = text.str();
+    const std::optional<std::string> stat = readWholeFile("/proc/" + std::to_string(pid) + "/stat");
+    if (!stat) return std::nullopt;
     // The command name is in parentheses and may itself hold spaces and parentheses.
-    const std::size_t close = stat.rfind(')');
+    const std::size_t close = stat->rfind(')');
     if (close == std::string::npos) return std::nullopt;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string field;
+    std::string_view fields = std::string_view(*stat).substr(close + 1);
+    std::string_view field;
     // After the name: state is field 3, start time field 22. A zombie has ended; only its
     // parent has not collected it yet.
     for (int i = 3; i <= 22; ++i) {
-        if (!(fields >> field)) return std::nullopt;
+        const std::size_t start = fields.find_first_not_of(" \n");
+        if (start == std::string_view::npos) return std::nullopt;
+        fields.remove_prefix(start);
+        const std::size_t end = std::min(fields.find_first_of(" \n"), fields.size());
+        field = fields.substr(0, end);
+        fields.remove_prefix(end);
         if (i == 3 && (field == "Z" || field == "X")) return std::nullopt;
     }
-    try {
-        return std::stoull(field);
-    } catch (...) {
-        return std::nullopt;
-    }
+    std::uint64_t ticks = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), ticks);
+    if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
+    return ticks;
 }
 
 std::optional<Peer> peerOf(int socketDescriptor) {

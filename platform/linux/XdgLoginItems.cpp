@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
 #include "platform/UserFiles.h"
 #include "platform/linux/BundleExecutable.h"
@@ -105,12 +104,12 @@ std::string XdgLoginItems::execValue(const std::string& path) {
 LoginItemStatus XdgLoginItems::status() {
     const auto path = entryPath();
     if (!path) return LoginItemStatus::notFound;
-    std::ifstream entry(*path);
+    const std::optional<std::string> entry = readWholeFile(*path);
     if (!entry) return LoginItemStatus::notRegistered;
     std::string line, group;
     bool turnedOff = false;
-    while (std::getline(entry, line)) {
-        line = trimmed(line);
+    for (const std::string_view text : linesOf(*entry)) {
+        line = trimmed(std::string(text));
         if (line.starts_with("[")) {
             group = line;
             continue;

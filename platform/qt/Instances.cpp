@@ -13,10 +13,10 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform/KeyValues.h"
 #include "platform/StateFile.h"
@@ -182,9 +182,14 @@ bool Instances::tryLock() {
 }
 
 std::optional<std::int64_t> Instances::lockHolder() const {
-    std::ifstream in(directory_ + "/" + lockNameFor(bundlePath_));
+    const std::optional<std::string> text =
+        readWholeFile(directory_ + "/" + lockNameFor(bundlePath_));
+    if (!text) return std::nullopt;
     std::int64_t pid = 0;
-    if (!(in >> pid) || pid <= 0 || pid == pid_) return std::nullopt;
+    const char* begin = text->data() + std::min(text->find_first_not_of(" \t\n"), text->size());
+    if (std::from_chars(begin, text->data() + text->size(), pid).ec != std::errc() || pid <= 0 ||
+        pid == pid_)
+        return std::nullopt;
     return pid;
 }
 

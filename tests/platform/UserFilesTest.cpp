@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "linux/TempRoot.h"
 
@@ -128,3 +130,28 @@ TEST_F(UserFiles, AnAtomicWriteReplacesTheNameNotWhatALinkThereLeadsTo) {
 }
 
 }  // namespace
+
+TEST_F(UserFiles, AWholeReadTakesEveryByteUpToTheLimitAndNothingMissing) {
+    std::string text(10000, 'x');  // more than one read's buffer
+    text += "\nlast";
+    ASSERT_EQ(platform::writeAtomically(path("f"), text), 0);
+    EXPECT_EQ(platform::readWholeFile(path("f")), text);
+    EXPECT_EQ(platform::readWholeFile(path("f"), text.size()), text);
+    EXPECT_EQ(platform::readWholeFile(path("f"), text.size() - 1), std::nullopt);
+    EXPECT_EQ(platform::readWholeFile(path("missing")), std::nullopt);
+    EXPECT_EQ(platform::readWholeFile(root.path), std::nullopt);  // a folder
+}
+
+TEST(UserFileLines, SplitAtBreaksWithoutAnEmptyLastLine) {
+    using Lines = std::vector<std::string_view>;
+    const std::vector<std::pair<std::string_view, Lines>> cases = {
+        {"", {}},
+        {"\n", {""}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\r\nb\n", {"a\r", "b"}},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(platform::linesOf(text), lines) << '"' << text << '"';
+}
