@@ -157,12 +157,12 @@ class Bench:
             shutil.copytree(self.bundle, copy, symlinks=True)
             exe = os.path.join(copy, "Contents", "MacOS", "Flipwright")
         if row == "setup":
-            state = os.path.join(home, ".local", "state", "flipwright-standin")
-            os.makedirs(state, mode=0o700)
-            with open(os.path.join(state, "accessibility"), "w") as f:
-                f.write(f"{self.identifier} allowed\n")
+            # Access granted in the stand-in session's state file, the login question answered.
             config = os.path.join(home, ".config")
-            os.makedirs(config)
+            session = os.path.join(config, "flipwright-standin")
+            os.makedirs(session, mode=0o700)
+            with open(os.path.join(session, "session.state"), "w") as f:
+                f.write(f"accessibility={self.identifier} allowed\n")
             with open(os.path.join(config, f"{self.identifier}.conf"), "w") as f:
                 f.write("[General]\nsetup.askedLogin=true\n")
         env = self.desktop._env()  # the display, its authority and the buses
