@@ -49,9 +49,6 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
     // at its end.
     static platform::Event* tapCallback(platform::TapProxy proxy, std::uint32_t type,
                                         platform::Event* event, void* userInfo);
-    void handle(std::uint32_t type, platform::Event* event) {
-        tapCallback(nullptr, type, event, this);
-    }
     static void invert(platform::Event& event, bool horizontal);
 
     // Tests start each case from a fresh shared object.
