@@ -1,6 +1,7 @@
 #include "app/MenuWidget.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
@@ -63,12 +64,20 @@ MenuWidget::MenuWidget(ScrollTap& tap, Prefs& prefs, QWidget* parent)
     auto* style = new MenuStyle;
     style->setParent(this);
     setStyle(style);
-    setFont(platform::ui::interfaceFont());
 #endif
     tapSubscription_ = tap.subscribe([this] { scheduleEvaluation(); });
     prefsSubscription_ = prefs.subscribe([this] { scheduleEvaluation(); });
     connect(this, &QMenu::aboutToShow, this, &MenuWidget::evaluate);
     evaluate();
+}
+
+bool MenuWidget::event(QEvent* event) {
+#ifndef Q_OS_MACOS
+    // Our text face is picked when the menu is first laid out, not when the program starts:
+    // looking it up reads the whole font list, which would hold back the menu-bar item.
+    if (event->type() == QEvent::Polish) setFont(platform::ui::interfaceFont());
+#endif
+    return QMenu::event(event);
 }
 
 QString MenuWidget::plainText(const std::string& text) {

@@ -18,6 +18,9 @@ class MenuWidget final : public QMenu {
     // Menu texts treat '&' as a mnemonic marker; a device name may hold one.
     static QString plainText(const std::string& text);
 
+  protected:
+    bool event(QEvent* event) override;
+
   private:
     void scheduleEvaluation();
     void render(const std::vector<MenuItem>& items);

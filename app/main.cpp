@@ -104,17 +104,15 @@ int main(int argc, char** argv) {
             stderr);
     }
 
-    std::unique_ptr<MenuBarItem> menuBarItem;
-    std::unique_ptr<StandinSessionWindow> session;
+    // The menu-bar item belongs to the application's start: it is in the tray before the launch
+    // steps, on the loop's first turn, build a window.
+    auto menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared());
+    menuBarItem->show();
 
+    std::unique_ptr<StandinSessionWindow> session;
     platform::Subscription sessionNoted;
 
     QTimer::singleShot(0, [&] {
-        // The menu-bar item belongs to the application's start: it is in the tray before the
-        // launch steps build a window.
-        menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared());
-        menuBarItem->show();
-
         delegate.applicationDidFinishLaunching();
 
         const auto openSession = [&] {

@@ -177,11 +177,14 @@ inline Event* ScrollTap::finishScroll(const Classifier::Device& device, Event& e
     if (&device != decidedFor_ || prefs != decidedPrefs_) [[unlikely]] {
         return decide(device, prefs, event);
     }
-    if (decidedFlip_) {
-        if ((prefs & Prefs::horizontalBit) == 0) [[unlikely]]
-            return flipVerticalOnly(event);
+    // One comparison tells all three apart: below is none, above is the vertical one alone.
+    const Flip flip = decidedFlip_;
+    if (flip == Flip::bothAxes) {
         flipBothAxes(event);
+        return &event;
     }
+    if (flip > Flip::bothAxes) [[unlikely]]
+        return flipVerticalOnly(event);
     return &event;
 }
 
@@ -225,7 +228,9 @@ Event* ScrollTap::decide(const Classifier::Device& device, std::uint8_t prefs, E
     // clears it.
     decidedFor_ = &device;
     decidedPrefs_ = prefs;
-    decidedFlip_ = flipped;
+    decidedFlip_ = !flipped                              ? Flip::none
+                   : (prefs & Prefs::horizontalBit) != 0 ? Flip::bothAxes
+                                                         : Flip::vertical;
     // Names are compared, not sources: two devices of one name count as the same.
     if (!lastDevice_ || lastDevice_->name != device.name || lastInverted_ != flipped) {
         publish(lastDevice_, device);

@@ -83,12 +83,14 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
     std::vector<platform::RunningApp> conflicts_;
     Classifier classifier_;
     platform::TapPort* tap_ = nullptr;
-    // The last decision: its device object, the choices it was made with, and whether it
-    // flipped. It stands for every later event with both the same, as the flip depends on
+    // The last decision: its device object, the choices it was made with, and the flip it
+    // chose. It stands for every later event with both the same, as the flip depends on
     // nothing else but the system setting, whose change clears it; and as `lastDevice_` and
     // `lastInverted_` were brought up to date with it, such an event has nothing to publish.
     const Classifier::Device* decidedFor_ = nullptr;
     std::uint8_t decidedPrefs_ = 0;
-    bool decidedFlip_ = false;
+    // What that decision does to an event, the horizontal choice already applied.
+    enum class Flip : std::uint8_t { none, bothAxes, vertical };
+    Flip decidedFlip_ = Flip::none;
     std::vector<platform::Subscription> observers_;
 };

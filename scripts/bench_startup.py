@@ -14,10 +14,13 @@ ROWS, comma-separated, picks some of bare, first and setup (default all); the ba
 runs, as every ratio is taken to it.
 
 Each start gets a fresh home and runtime folder. Per start: the time from just before exec until
-the program's icon window is inside trayer's panel; VmRSS 3 s after exec; then, with the program
-left alone, the context switches of all its threads over 10 s, and then the system calls that
-strace sees over another 10 s. Medians are printed with the ratios to the bare program and
-whether each goal is met.
+the program's icon window is inside trayer's panel, and VmRSS 3 s after exec. The starts follow
+one another, 3 s apart: on a virtual machine a start right after a long quiet spell can take twice
+as long, for the bare program as much as for ours, which would measure the machine rather than
+the program. The idle figures come from further starts, fewer of them, each left alone after its
+3 s: the context switches of all its threads over 10 s, and then the system calls that strace sees
+over another 10 s. Medians are printed with the ratios to the bare program and whether each goal
+is met.
 """
 
 import os
@@ -37,6 +40,7 @@ from Xlib import X, display as xdisplay  # noqa: E402
 
 SETTLE = 3.0  # seconds from exec until memory is read and the idle windows start
 IDLE = 10.0   # length of each idle window
+IDLE_RUNS = 3  # starts of each row whose idle cost is measured
 GOAL_RATIO = 1.2
 
 
@@ -173,7 +177,7 @@ class Bench:
                    QT_QPA_PLATFORM="xcb")
         return root, exe, env
 
-    def run(self, row):
+    def run(self, row, idle):
         root, exe, env = self._home(row)
         log = open(os.path.join(root, "log"), "wb")
         started = time.monotonic()
@@ -187,13 +191,15 @@ class Bench:
                 raise StepFailed(f"{row}: the program ended ({p.returncode})")
             rss = rss_mb(p.pid)
             windows = len(self.tray.managed_windows(p.pid))
+            if not idle:
+                return dict(embed=embedded, rss=rss, windows=windows)
             before = switches(p.pid)
             time.sleep(IDLE)
             wakeups = switches(p.pid) - before
             calls, text = syscalls(p.pid, IDLE)
             if calls and row not in self.kept_strace:
                 self.kept_strace[row] = text
-            return dict(embed=embedded, rss=rss, calls=calls, wakeups=wakeups, windows=windows)
+            return dict(calls=calls, wakeups=wakeups, windows=windows)
         finally:
             harness._end(p)
             log.close()
@@ -224,17 +230,22 @@ def main():
     rows = [(row, title) for row, title in ROWS if row == "bare" or row in wanted]
     bench = Bench(sys.argv[1], sys.argv[2])
     samples = {row: [] for row, _ in rows}
+    idle_runs = min(runs, IDLE_RUNS)
+    # Each phase: its name, its number of rounds, whether it measures idle cost, and one start's
+    # figures as printed.
+    phases = [("start", runs, False, lambda s: f"{s['embed']:.0f} ms {s['rss']:.1f} MB"),
+              ("idle", idle_runs, True, lambda s: f"{s['wakeups']} wake-ups {s['calls']} calls")]
     try:
-        for i in range(runs):
-            for row, _ in rows:
-                samples[row].append(bench.run(row))
-            print(f"  run {i + 1}/{runs}: " + ", ".join(
-                f"{row} {samples[row][-1]['embed']:.0f} ms {samples[row][-1]['rss']:.1f} MB "
-                f"{samples[row][-1]['wakeups']} wake-ups" for row, _ in rows), flush=True)
+        for name, count, idle, describe in phases:
+            for i in range(count):
+                for row, _ in rows:
+                    samples[row].append(bench.run(row, idle=idle))
+                print(f"  {name} {i + 1}/{count}: " + ", ".join(
+                    f"{row} {describe(samples[row][-1])}" for row, _ in rows), flush=True)
     finally:
         bench.close()
 
-    med = {row: {k: statistics.median(s[k] for s in samples[row]) for k, _, _ in FIGURES}
+    med = {row: {k: statistics.median(s[k] for s in samples[row] if k in s) for k, _, _ in FIGURES}
            for row, _ in rows}
     base = med["bare"]
 
@@ -244,7 +255,8 @@ def main():
             text += f" ({med[row][key] / base[key]:.2f}×)"
         return text
 
-    print(f"\nMedians of {runs} starts each, alternated on one display with trayer:\n")
+    print(f"\nMedians of {runs} starts each (idle: {idle_runs}), alternated on one display with "
+          "trayer:\n")
     print("| figure | " + " | ".join(title for _, title in rows) + " |")
     print("|---|" + "---|" * len(rows))
     for key, title, fmt in FIGURES:

@@ -6,6 +6,7 @@
 
 #include "app/MenuView.h"
 #include "app/MenuWidget.h"
+#include "platform/ui/Style.h"
 #include "support/StandinTest.h"
 
 namespace standin = platform::standin;
@@ -141,6 +142,12 @@ TEST_F(Menu, ItemsInOrderWithSeparatorsAndADisabledStatusLine) {
         EXPECT_TRUE(a->icon().isNull());
         EXPECT_FALSE(a->text().contains('&'));  // no mnemonic either
     }
+}
+
+TEST_F(Menu, TakesTheInterfaceFaceOnceLaidOut) {
+    MenuWidget menu(ScrollTap::shared(), Prefs::shared());
+    menu.ensurePolished();
+    EXPECT_EQ(menu.font().families(), platform::ui::interfaceFont().families());
 }
 
 TEST_F(Menu, FlipwrightOnIsBoundBothWays) {
