@@ -37,9 +37,9 @@ QFont interfaceFont() {
 #ifndef Q_OS_MACOS
     static const bool hasInter = QFontDatabase::families().contains(QStringLiteral("Inter"));
     if (hasInter) f.setFamilies({QStringLiteral("Inter")});
-    // Our labels are short plain text. Shaping them through the font's layout tables draws the
-    // same glyphs here but keeps those tables and the shaper's code resident for the whole day;
-    // scripts that need shaping (Arabic, say) are still shaped.
+    // Our labels are short plain text. Shaping them through the font's layout tables would add
+    // little but kerning, yet keep those tables and the shaper's code resident all day; scripts
+    // that need shaping (Arabic, say) are still shaped.
     f.setStyleStrategy(QFont::PreferNoShaping);
 #endif
     return f;
