@@ -1,7 +1,6 @@
 // The program on macOS: Qt for the windows and the menu-bar item (the tray icon is the status
 // item there), the system's own services for everything else.
 #include <QApplication>
-#include <QEvent>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -31,12 +30,11 @@ int main(int argc, char** argv) {
     platform::install(services.services());
 
     AppDelegate delegate;
-    std::unique_ptr<MenuBarItem> menuBarItem;
-    QTimer::singleShot(0, [&] {
-        delegate.applicationDidFinishLaunching();
-        menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared());
-        menuBarItem->show();
-    });
+    // The menu-bar item belongs to the application's start: it is shown before the launch steps,
+    // on the loop's first turn, build a window.
+    auto menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared());
+    menuBarItem->show();
+    QTimer::singleShot(0, [&] { delegate.applicationDidFinishLaunching(); });
 
     const int status = app.exec();
     menuBarItem.reset();

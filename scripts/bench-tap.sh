@@ -29,7 +29,7 @@ for b in rows:
 '
 
 if ! command -v valgrind >/dev/null; then
-    echo "valgrind is missing: no instruction counts" >&2
+    echo "valgrind is missing (scripts/install-deps.sh installs it): no instruction counts" >&2
     exit 1
 fi
 

@@ -15,6 +15,8 @@ packages=(
     # the guided tour's pictures and the start-up benchmark: the X server's windows, and the idle
     # program's system calls
     python3-xlib strace
+    # the tap benchmark's instruction counts
+    valgrind
 )
 
 missing=()

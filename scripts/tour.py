@@ -156,11 +156,7 @@ class Tour(Driver):
         settings = self.window(SETTINGS)
         # The device list is named by its current choice, the trackpad until one is made.
         combo = self.control(session, "combo box", "Built-in trackpad")
-        # Chosen as a person would: a click opens the list, the keyboard picks from it.
-        d.click(combo)
-        time.sleep(0.3)
-        d.key("Home", *["Down"] * index, "Return")
-        wait_for(f"{label!r} chosen", lambda: name_of(combo) == label, 3)
+        self.choose(combo, index, label)
         self.press(session, "push button", "Scroll down")
         row = wait_for(f"the live row names {name!r}",
                        lambda: (lambda r: r if r[:1] == [name] else None)(self.live_row(settings)),

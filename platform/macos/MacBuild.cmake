@@ -31,10 +31,12 @@ find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 set(CMAKE_AUTOMOC ON)
 add_compile_definitions(QT_NO_KEYWORDS)
 add_library(flipwright_ui STATIC
-    settings/SettingsView.cpp settings/SettingsWindow.cpp setup/SetupView.cpp setup/SetupWindow.cpp
     app/AppDelegate.cpp app/MenuView.cpp app/MenuWidget.cpp app/MenuBarItem.cpp
     platform/qt/QtServices.cpp platform/linux/BundleExecutable.cpp platform/UserFiles.cpp)
 target_link_libraries(flipwright_ui PUBLIC flipwright_core Qt6::Widgets)
+# The windows' widgets, from the lists the Linux build uses too.
+include(settings/SettingsUi.cmake)
+include(setup/SetupUi.cmake)
 add_subdirectory(platform/ui)
 
 add_executable(Flipwright MACOSX_BUNDLE app/MacMain.cpp)

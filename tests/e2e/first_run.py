@@ -181,11 +181,7 @@ class FirstRun(Driver):
         settings = self.window(SETTINGS)
         combo = self.control(session, "combo box", DEVICES[0][0])
         for index, (label, name, word, detail) in enumerate(DEVICES):
-            # Chosen as a person would: a click opens the list, the keyboard picks from it.
-            d.click(combo)
-            time.sleep(0.3)
-            d.key("Home", *["Down"] * index, "Return")
-            wait_for(f"{label!r} chosen", lambda: name_of(combo) == label, 3)
+            self.choose(combo, index, label)
             self.press(session, "push button", "Scroll down")
             wait_for(f"the live row after {label}",
                      lambda: self.live_row(settings) == [name, detail], 3)

@@ -586,6 +586,13 @@ def showing(node):
         return False
 
 
+def expanded(node):
+    try:
+        return node.getState().contains(_pyatspi().STATE_EXPANDED)
+    except Exception:
+        return False
+
+
 def checked(node):
     try:
         return node.getState().contains(_pyatspi().STATE_CHECKED)
@@ -662,6 +669,14 @@ class Driver:
             return wait_for(f"{role} {name!r}", lambda: find(root, role, name), timeout)
         except StepFailed as e:
             raise StepFailed(f"{e}\nin:\n{describe(root, 80)}")
+
+    def choose(self, combo, index, label):
+        """Chooses entry `index` of combo box `combo` as a person would: a click opens the list,
+        the keyboard picks from it."""
+        self.desktop.click(combo)
+        wait_for(f"the list of {name_of(combo)!r} open", lambda: expanded(combo), 3)
+        self.desktop.key("Home", *["Down"] * index, "Return")
+        wait_for(f"{label!r} chosen", lambda: name_of(combo) == label, 3)
 
     def press(self, root, role, name):
         press(self.control(root, role, name))
