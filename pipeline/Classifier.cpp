@@ -57,7 +57,12 @@ Classifier::Classifier(platform::DeviceRegistry* registry, platform::Clock& cloc
     : registry_(registry), clock_(clock), last_(&trackpadDevice) {}
 
 const Classifier::Device& Classifier::classify(const platform::Event& event) {
-    return *decide<false>(event);
+    return classify(event, senders_.senderID(event));
+}
+
+const Classifier::Device& Classifier::classify(const platform::Event& event,
+                                               std::uint64_t senderID) {
+    return *decide<false>(event, senderID);
 }
 
 const Classifier::Device* Classifier::device(std::uint64_t id) {
@@ -108,8 +113,8 @@ Source Classifier::source(std::string_view serviceClass, std::string_view produc
     constexpr std::string_view word = "trackpad";
     const auto found =
         std::search(joined.begin(), joined.end(), word.begin(), word.end(), [](char a, char b) {
-            // The word is ASCII, so folding ASCII letters is the
-            // whole of a case-insensitive match in any locale.
+            // Registry class and product names are ASCII, so folding ASCII letters is all
+            // the case-insensitive match needs.
             return (a >= 'A' && a <= 'Z' ? a + ('a' - 'A') : a) == b;
         });
     return found != joined.end() ? Source::trackpad : Source::mouse;

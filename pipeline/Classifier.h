@@ -35,8 +35,14 @@ class Classifier {
     const Device& classify(const platform::Event& event);
     // The same, when it can be told without calling out (a sender seen on the event before,
     // or a rule that needs neither the registry nor the clock); else null, having changed
-    // nothing, and `classify` gives the answer. Inline, for the tap's callback.
-    const Device* classifyCached(const platform::Event& event) { return decide<true>(event); }
+    // nothing, and `classify` with the sender read here gives the answer. Either way `senderID`
+    // is what the event names as its sender (0: none), read once: on a Mac that read copies the
+    // low-level event. Inline, for the tap's callback.
+    const Device* classifyCached(const platform::Event& event, std::uint64_t& senderID) {
+        senderID = senders_.senderID(event);
+        return decide<true>(event, senderID);
+    }
+    const Device& classify(const platform::Event& event, std::uint64_t senderID);
     std::optional<std::uint64_t> sender(const platform::Event& event) const;
     // From the cache, else from the registry; null when the registry has no such entry.
     const Device* device(std::uint64_t id);
@@ -53,7 +59,7 @@ class Classifier {
     // The rules, once for both paths: with `cachedOnly`, null where the registry or the clock
     // would be needed.
     template <bool cachedOnly>
-    const Device* decide(const platform::Event& event);
+    const Device* decide(const platform::Event& event, std::uint64_t id);
     [[gnu::noinline]] const Device* lookUp(std::uint64_t id);
 
     platform::SenderSource senders_;
@@ -69,12 +75,13 @@ class Classifier {
 };
 
 template <bool cachedOnly>
-inline const Classifier::Device* Classifier::decide(const platform::Event& event) {
+inline const Classifier::Device* Classifier::decide(const platform::Event& event,
+                                                    std::uint64_t id) {
     namespace Field = platform::Field;
     // Coasting keeps the classification of the gesture that started it, yet the sender is still
     // looked up, so that the cache fills.
     const bool coasting = event.integerField(Field::momentumPhase) != 0;
-    if (const std::uint64_t id = senders_.senderID(event); id != 0) [[likely]] {
+    if (id != 0) [[likely]] {
         // The recent sender always has its device, so a match needs no further test.
         if (id == recentID_) [[likely]] {
             if (!coasting) [[likely]]

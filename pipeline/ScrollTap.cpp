@@ -165,9 +165,10 @@ Event* ScrollTap::tapCallback(platform::TapProxy, std::uint32_t type, Event* eve
         return self->handleOther(type, event);
     if (event == nullptr) [[unlikely]]
         return event;
-    const Classifier::Device* device = self->classifier_.classifyCached(*event);
+    std::uint64_t senderID;
+    const Classifier::Device* device = self->classifier_.classifyCached(*event, senderID);
     if (device == nullptr) [[unlikely]]
-        return self->scrollWithLookUps(*event);
+        return self->scrollWithLookUps(*event, senderID);
     return self->finishScroll(*device, *event);
 }
 
@@ -193,8 +194,8 @@ Event* ScrollTap::flipVerticalOnly(Event& event) {
     return &event;
 }
 
-Event* ScrollTap::scrollWithLookUps(Event& event) {
-    return finishScroll(classifier_.classify(event), event);
+Event* ScrollTap::scrollWithLookUps(Event& event, std::uint64_t senderID) {
+    return finishScroll(classifier_.classify(event, senderID), event);
 }
 
 Event* ScrollTap::handleOther(std::uint32_t type, Event* event) {

@@ -62,7 +62,8 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
     platform::Event* finishScroll(const Classifier::Device& device, platform::Event& event);
     // Each returns `event`, so that the scroll path reaches them by a jump rather than a call and
     // keeps no registers of its own.
-    [[gnu::noinline, gnu::cold]] platform::Event* scrollWithLookUps(platform::Event& event);
+    [[gnu::noinline, gnu::cold]] platform::Event* scrollWithLookUps(platform::Event& event,
+                                                                    std::uint64_t senderID);
     // Apart from the pair flip, so that the compiler does not share the vertical fields' loads
     // between the two and split the pairs up again.
     [[gnu::noinline]] static platform::Event* flipVerticalOnly(platform::Event& event);

@@ -30,10 +30,14 @@ Prefs::Prefs(platform::UserDefaults& defaults, platform::LoginItems& loginItems,
         {"mouseNatural", false},
         {"horizontal", true},
     });
-    const auto read = [&](Bit bit, const char* key) { return d.boolForKey(key) ? bit : 0; };
-    bits_ = static_cast<std::uint8_t>(
-        read(enabledBit, "enabled") | read(trackpadNaturalBit, "trackpadNatural") |
-        read(mouseNaturalBit, "mouseNatural") | read(horizontalBit, "horizontal"));
+    // One key after another, in this order.
+    const auto read = [&](Bit bit, const char* key) {
+        if (d.boolForKey(key)) bits_ |= bit;
+    };
+    read(enabledBit, "enabled");
+    read(trackpadNaturalBit, "trackpadNatural");
+    read(mouseNaturalBit, "mouseNatural");
+    read(horizontalBit, "horizontal");
 }
 
 void Prefs::store(Bit bit, const char* key, bool value) {

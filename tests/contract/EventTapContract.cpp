@@ -44,9 +44,11 @@ class MacEventTapContract : public ::testing::Test {
         p.globalPreferences = &global;
         p.distributedCenter = &center;
         p.defaults = &defaults;
+        p.loginItems = &loginItems;
         p.workspace = &workspace;
         p.clock = &clock;
         p.runLoop = &runLoop;
+        p.log = &log;
         platform::install(p);
     }
     ~MacEventTapContract() override {
@@ -66,9 +68,14 @@ class MacEventTapContract : public ::testing::Test {
     MacGlobalPreferences global;
     MacDistributedCenter center;
     MacDefaults defaults{"org.flipwright.contract-tap-" + std::to_string(getpid())};
+    // Read by the preferences the tap is made with; these tests never change them.
+    MacLoginItems loginItems;
     MacWorkspace workspace;
     MacClock clock;
     IdleRunLoop runLoop;
+    struct QuietLog final : platform::Log {
+        void line(const std::string&) override {}
+    } log;
 };
 
 TEST_F(MacEventTapContract, FieldsReadAndWriteTheSystemsEvent) {

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <set>
 
-#include "pipeline/ScrollTap.h"
 #include "tests/contract/Contracts.h"
 
 namespace contract {

@@ -20,7 +20,13 @@ struct ClassifierTest : ::testing::Test {
         classifier.fingers = fingers;
         classifier.fingersAt = time.now();
     }
-    std::string name(const Event& e) { return classifier.classify(e).name; }
+    // As the tap asks: the cached answer where there is one, else the full rules.
+    std::string name(const Event& e) {
+        std::uint64_t sender = 0;
+        if (const Classifier::Device* cached = classifier.classifyCached(e, sender))
+            return cached->name;
+        return classifier.classify(e, sender).name;
+    }
 };
 
 TEST_F(ClassifierTest, EachStandinDeviceIsNamedByItsRules) {
@@ -212,6 +218,14 @@ TEST_F(ClassifierTest, MomentumKeepsLastEvenForACachedSenderButStillFillsTheCach
     coasting.setIntegerField(Field::momentumPhase, 1);
     EXPECT_EQ(name(coasting), "Trackpad");
     EXPECT_EQ(classifier.cachedDevices(), 1u);
+
+    // Also when that sender is the one seen last, and last came from the fallback rules since.
+    EXPECT_EQ(name(scrollEvent(usbMouse, 1, 0)), "Contoso Wheel Mouse");
+    Event start = scrollEvent(builtInTrackpad, 1, 0, 1);
+    start.hasHIDEvent = false;
+    touched(2);
+    EXPECT_EQ(name(start), "Trackpad");
+    EXPECT_EQ(name(coasting), "Trackpad");
 }
 
 TEST_F(ClassifierTest, FallbackUsesRecentFingersOnlyWhenAScrollStarts) {
