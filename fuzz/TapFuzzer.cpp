@@ -85,6 +85,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p.time.advance(in.take<std::uint8_t>() / 100.0);
         platform::Event event;
         const auto kind = in.take<std::uint8_t>();
+        if (kind & 0x80) {
+            // A choice or the system setting changes between two events: the tap's kept decision
+            // must not outlive it.
+            const auto change = in.take<std::uint8_t>();
+            switch (change % 5) {
+                case 0:
+                    prefs.setEnabled(!prefs.enabled());
+                    break;
+                case 1:
+                    prefs.setHorizontal(!prefs.horizontal());
+                    break;
+                case 2:
+                    prefs.setTrackpadNatural(!prefs.trackpadNatural());
+                    break;
+                case 3:
+                    prefs.setMouseNatural(!prefs.mouseNatural());
+                    break;
+                default:
+                    p.globalPreferences.set(
+                        std::string(platform::GlobalPreferences::naturalScrollingKey), value(in));
+                    p.distributedCenter.post(platform::GlobalPreferences::naturalScrollingChanged);
+            }
+        }
         std::uint32_t type = platform::EventType::scrollWheel;
         if (kind % 4 == 0) {
             type = platform::EventType::gesture;
