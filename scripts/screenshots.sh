@@ -25,17 +25,28 @@ cleanup() {
 trap cleanup EXIT
 
 if "$tool" --list "$@" | grep -q ' display$'; then
-    # A display number nobody uses.
-    n=90
-    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
-    export DISPLAY=:$n
-    Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    # A display number the server picks itself and tells once it listens.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
+    for _ in $(seq 200); do [[ -s "$tmp/display" ]] && break; sleep 0.05; done
+    [[ -s "$tmp/display" ]] || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=:$(head -n1 "$tmp/display")
     trayer --edge top --align right --widthtype request --height 28 --transparent false \
         --tint 0xececec --SetDockType true --expand true >/dev/null 2>&1 &
     pids+=($!)
-    sleep 1
+    # Until the tray owns its selection, an icon would find no tray to dock in.
+    /usr/bin/python3 - <<'PY'
+import time
+from Xlib import display
+d = display.Display()
+tray = d.intern_atom("_NET_SYSTEM_TRAY_S0")
+for _ in range(200):
+    if d.get_selection_owner(tray) != 0:
+        break
+    time.sleep(0.05)
+else:
+    raise SystemExit("screenshots: trayer did not take the tray")
+PY
 fi
 
 # As a new user: nothing of this account's own configuration reaches the pictures.
