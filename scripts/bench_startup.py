@@ -36,7 +36,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from harness import Desktop, StepFailed, wait_for  # noqa: E402
 import harness  # noqa: E402
 
-from Xlib import X, display as xdisplay  # noqa: E402
+from Xlib import X  # noqa: E402
 
 SETTLE = 3.0  # seconds from exec until memory is read and the idle windows start
 IDLE = 10.0   # length of each idle window
@@ -48,8 +48,7 @@ class Tray:
     """Trayer's panel and the windows embedded in it, read over our own X connection."""
 
     def __init__(self, desktop):
-        os.environ["XAUTHORITY"] = desktop.xauthority
-        self.dpy = xdisplay.Display(desktop.display)
+        self.dpy = desktop.x()
         self.pid_atom = self.dpy.intern_atom("_NET_WM_PID")
         self.clients_atom = self.dpy.intern_atom("_NET_CLIENT_LIST")
         self.root = self.dpy.screen().root
@@ -169,7 +168,7 @@ class Bench:
                 f.write(f"accessibility={self.identifier} allowed\n")
             with open(os.path.join(config, f"{self.identifier}.conf"), "w") as f:
                 f.write("[General]\nsetup.askedLogin=true\n")
-        env = self.desktop._env()  # the display, its authority and the buses
+        env = self.desktop.environment()  # the display, its authority and the buses
         env.update(HOME=home, XDG_RUNTIME_DIR=runtime,
                    XDG_CONFIG_HOME=os.path.join(home, ".config"),
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"),
@@ -201,7 +200,7 @@ class Bench:
                 self.kept_strace[row] = text
             return dict(calls=calls, wakeups=wakeups, windows=windows)
         finally:
-            harness._end(p)
+            harness.end_process(p)
             log.close()
             shutil.rmtree(root, ignore_errors=True)
 

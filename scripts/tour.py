@@ -107,7 +107,6 @@ class Tour(Driver):
         wait_for(f"the first copy (pid {old.pid}) ends", lambda: old.process.poll() is not None,
                  10)
         pids = self.relaunched_copies(exe, 10)
-        self.program = self.desktop._programs[-1]
         setup = self.window(SETUP, timeout=20)
         self.window(SESSION)
         self.control(setup, "push button", "Open System Settings")

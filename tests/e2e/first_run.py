@@ -124,7 +124,6 @@ class FirstRun(Driver):
             raise StepFailed(f"copies running: {pids}")
         if exe_of(pids[0]) != exe:
             raise StepFailed(f"/proc/{pids[0]}/exe is {exe_of(pids[0])}")
-        self.program = self.desktop._programs[-1]
 
     def start_copy_by_hand(self):
         """When the relaunch did not bring the copy back, a user opens it from Applications;

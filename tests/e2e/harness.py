@@ -198,10 +198,10 @@ class Desktop:
         try:
             self._start_x(size)
             if wallpaper is not None:
-                root = self._x().screen().root
+                root = self.x().screen().root
                 root.change_attributes(background_pixel=wallpaper)
                 root.clear_area()
-                self._x().sync()
+                self.x().sync()
             self._start_buses()
             self._start("openbox", ["openbox", "--sm-disable", "--config-file", self._openbox_rc()])
             if tray:
@@ -215,7 +215,7 @@ class Desktop:
 
     # --- the pieces -------------------------------------------------------------------------
 
-    def _env(self):
+    def environment(self):
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("QT_", "XDG_", "DBUS_", "AT_SPI", "WAYLAND"))}
         env.update(DISPLAY=self.display, XAUTHORITY=self.xauthority, HOME=self.home,
@@ -228,7 +228,7 @@ class Desktop:
 
     def _start(self, name, argv, env=None, **kw):
         log = open(os.path.join(self.root, f"{name}.log"), "ab")
-        p = subprocess.Popen(argv, env=env or self._env(), stdin=subprocess.DEVNULL,
+        p = subprocess.Popen(argv, env=env or self.environment(), stdin=subprocess.DEVNULL,
                              stdout=kw.pop("stdout", log), stderr=log,
                              start_new_session=True, preexec_fn=_die_with_parent, **kw)
         self._started.append((name, p))
@@ -254,7 +254,7 @@ class Desktop:
             raise StepFailed(f"Xvfb gave no display number (exit {xvfb.poll()})")
         self.display = ":" + number.decode().strip()
         subprocess.run(["xauth", "-f", self.xauthority, "add", self.display, ".",
-                        secrets.token_hex(16)], check=True, env=self._env())
+                        secrets.token_hex(16)], check=True, env=self.environment())
 
     def _start_buses(self):
         self.bus = None
@@ -282,15 +282,15 @@ class Desktop:
         return path
 
     def _tray_owned(self):
-        out = subprocess.run(["xdotool", "search", "--classname", "trayer"], env=self._env(),
-                             capture_output=True, text=True)
+        out = subprocess.run(["xdotool", "search", "--classname", "trayer"],
+                             env=self.environment(), capture_output=True, text=True)
         return out.returncode == 0 and out.stdout.strip()
 
     # --- the program ------------------------------------------------------------------------
 
     def start_program(self, bundle, *args, name="program"):
         exe = os.path.join(bundle, "Contents", "MacOS", "Flipwright")
-        env = self._env()
+        env = self.environment()
         env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1")
         log_path = os.path.join(self.root, f"{name}-{len(self._programs)}.log")
@@ -321,8 +321,8 @@ class Desktop:
     # --- keys, clicks and the accessibility tree ---------------------------------------------
 
     def xdotool(self, *args):
-        out = subprocess.run(["xdotool", *map(str, args)], env=self._env(), capture_output=True,
-                             text=True, timeout=20)
+        out = subprocess.run(["xdotool", *map(str, args)], env=self.environment(),
+                             capture_output=True, text=True, timeout=20)
         return out.stdout.strip() if out.returncode == 0 else ""
 
     def key(self, *keys):
@@ -345,7 +345,7 @@ class Desktop:
     def atspi(self):
         if self._atspi is None:
             # The library finds the buses through these when it is first used.
-            for k, v in self._env().items():
+            for k, v in self.environment().items():
                 if k in ("DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"):
                     os.environ[k] = v
             import pyatspi  # noqa: E402  (needs the private buses above)
@@ -398,7 +398,8 @@ class Desktop:
 
     # --- pictures ---------------------------------------------------------------------------
 
-    def _x(self):
+    def x(self):
+        """Our own connection to the display, through python3-xlib."""
         if self._xlib is None:
             from Xlib import display  # python3-xlib; reads XAUTHORITY from the environment
             os.environ["XAUTHORITY"] = self.xauthority
@@ -408,7 +409,7 @@ class Desktop:
     def frame_of(self, window):
         """Where X window `window` shows, with the frame the window manager put round it:
         (x, y, width, height) on the screen."""
-        x = self._x()
+        x = self.x()
         root = x.screen().root
         node = x.create_resource_object("window", int(window))
         while True:
@@ -424,7 +425,7 @@ class Desktop:
         round `areas` (each an (x, y, width, height) or an X window, taken with its frame) and
         `margin` pixels more on every side. Returns the rectangle saved."""
         from Xlib import X
-        x = self._x()
+        x = self.x()
         screen = x.screen()
         width, height = screen.width_in_pixels, screen.height_in_pixels
         left, top, right, bottom = 0, 0, width, height
@@ -452,10 +453,10 @@ class Desktop:
             self._xlib.close()
             self._xlib = None
         for program in reversed(self._programs):
-            _end(program.process)
+            end_process(program.process)
         self._programs.clear()
         for _, p in reversed(self._started):
-            _end(p)
+            end_process(p)
         self._started.clear()
         shutil.rmtree(self.root, ignore_errors=True)
 
@@ -498,7 +499,7 @@ class _Foreign:
             pass
 
 
-def _end(p):
+def end_process(p):
     """Ends a started process and everything in its process group: politely, then firmly. A
     process this suite started leads its own group (its pid is the group's id), so the group
     holds only what it started in turn, such as a relaunch shell."""
@@ -690,13 +691,17 @@ class Driver:
 
     def relaunched_copies(self, executable, timeout=8):
         """The processes running `executable` once there is one, each adopted so that it ends
-        with the rest (also when the wait fails)."""
+        with the rest (also when the wait fails); the walk then drives the last of them."""
+        adopted = []
         try:
-            return wait_for("a new process running the copy",
+            pids = wait_for("a new process running the copy",
                             lambda: self.running_copies(executable), timeout)
         finally:
             for pid in self.running_copies(executable):
-                self.desktop.adopt(pid, executable)
+                adopted.append(self.desktop.adopt(pid, executable))
+        if adopted:
+            self.program = adopted[-1]
+        return pids
 
     def tray_icon(self, program=None):
         """The X window of the tray item: the small one called by the product name (the
