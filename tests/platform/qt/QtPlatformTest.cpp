@@ -162,6 +162,14 @@ TEST_F(Session, TwoCopiesShareTrustPreferenceAndItsNotification) {
     EXPECT_NE(two.registry.matchingService(0x1000000A1), 0u);
 }
 
+TEST_F(Session, ItsFolderIsPrivateFromTheStart) {
+    // The session makes the folder before its store ever writes, whatever the umask allows.
+    const platform::session::StandinSession session(statePath(), id);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.filePath("standin").toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
 TEST_F(Session, TheWorkspaceListsThisCopyAndTheUtilitiesAndQuitsThem) {
     platform::session::StandinSession session(statePath(), id);
     platform::standin::StandinApplication app;
