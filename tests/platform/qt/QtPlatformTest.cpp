@@ -327,7 +327,7 @@ TEST(Instances, RequestsAreAnsweredWholeLinesOnlyAndOverlongOnesDropped) {
         Client gone(socket);
         gone.write("reopen\n");
     }
-    runUntil([] { return false; }, 200);
+    runUntil([&] { return reopened == 2; }, 5000);
     EXPECT_EQ(reopened, 2);
 
     // Still listening: a quit from a copy no newer than this one (here, itself) is refused.
