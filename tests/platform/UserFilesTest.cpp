@@ -140,6 +140,14 @@ TEST_F(UserFiles, AWholeReadTakesEveryByteUpToTheLimitAndNothingMissing) {
     EXPECT_EQ(platform::readWholeFile(path("f"), text.size() - 1), std::nullopt);
     EXPECT_EQ(platform::readWholeFile(path("missing")), std::nullopt);
     EXPECT_EQ(platform::readWholeFile(root.path), std::nullopt);  // a folder
+
+    // A pipe in a file's place is refused at once rather than waited on for a writer; what
+    // /proc makes up is plain, though its size says 0.
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    platform::ReadFailure why;
+    EXPECT_EQ(platform::readWholeFile(path("pipe"), 1 << 20, &why), std::nullopt);
+    EXPECT_EQ(why.kind, platform::ReadFailure::Kind::notPlainFile);
+    EXPECT_NE(platform::readWholeFile("/proc/self/stat").value_or(""), "");
 }
 
 TEST(UserFileLines, SplitAtBreaksWithoutAnEmptyLastLine) {
