@@ -224,6 +224,11 @@ TEST(Instances, RecordsOfEndedProcessesAreClearedAway) {
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("pid=1x\nstartTime=99999999999999999999999\n");
     damaged.close();
+    // A socket beside a record: an ended process's goes, while one under a pid that now runs
+    // may be a new copy's, bound before it wrote its record, and stays.
+    QFile staleSocket(dir.filePath("999999999.socket")), liveSocket(dir.filePath("1.socket"));
+    for (QFile* socket : {&staleSocket, &liveSocket})
+        ASSERT_TRUE(socket->open(QIODevice::WriteOnly));
 
     const auto running = self.running();
     ASSERT_EQ(running.size(), 1u);
@@ -231,6 +236,8 @@ TEST(Instances, RecordsOfEndedProcessesAreClearedAway) {
     EXPECT_EQ(running[0].bundlePath, "/x/Flipwright.app");
     EXPECT_FALSE(stale.exists());
     EXPECT_FALSE(reused.exists());
+    EXPECT_FALSE(staleSocket.exists());
+    EXPECT_TRUE(liveSocket.exists());
 
     self.withdraw();
     EXPECT_TRUE(self.running().empty());
