@@ -129,8 +129,6 @@ TEST_F(UserFiles, AnAtomicWriteReplacesTheNameNotWhatALinkThereLeadsTo) {
     EXPECT_EQ(entries, 4u);  // state, elsewhere, planted and folder
 }
 
-}  // namespace
-
 TEST_F(UserFiles, AWholeReadTakesEveryByteUpToTheLimitAndNothingMissing) {
     std::string text(10000, 'x');  // more than one read's buffer
     text += "\nlast";
@@ -163,3 +161,5 @@ TEST(UserFileLines, SplitAtBreaksWithoutAnEmptyLastLine) {
     for (const auto& [text, lines] : cases)
         EXPECT_EQ(platform::linesOf(text), lines) << '"' << text << '"';
 }
+
+}  // namespace
