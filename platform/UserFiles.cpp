@@ -1,5 +1,6 @@
 #include "platform/UserFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -39,6 +41,18 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t li
         text.append(buffer, static_cast<std::size_t>(got));
         if (text.size() > limit) return failed(ReadFailure::Kind::tooLarge, 0);
     }
+}
+
+std::vector<std::string> namesIn(const std::string& path, int* error) {
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
+    if (error != nullptr) *error = folder ? 0 : errno;
+    if (!folder) return names;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    return names;
 }
 
 std::vector<std::string_view> linesOf(std::string_view text) {

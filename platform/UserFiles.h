@@ -46,6 +46,9 @@ struct ReadFailure {
 // holds more than `limit` bytes; `why`, when given, says which.
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit = 1 << 20,
                                          ReadFailure* why = nullptr);
+// The names in the folder `path` but "." and "..", in the order the system lists them. Empty when
+// it cannot be opened; `error`, when given, is then the errno why (0 otherwise).
+std::vector<std::string> namesIn(const std::string& path, int* error = nullptr);
 // The lines of `text` without their line breaks; a final break starts no empty line.
 std::vector<std::string_view> linesOf(std::string_view text);
 
