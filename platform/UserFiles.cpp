@@ -1,5 +1,6 @@
 #include "platform/UserFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -7,25 +8,51 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace platform {
 
-std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit,
+                                         ReadFailure* why) {
+    const auto failed = [why](ReadFailure::Kind kind, int error) -> std::optional<std::string> {
+        if (why != nullptr) *why = ReadFailure{kind, error};
+        return std::nullopt;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return failed(ReadFailure::Kind::systemError, errno);
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return failed(ReadFailure::Kind::notPlainFile, 0);
+    if (static_cast<std::size_t>(st.st_size) > limit) return failed(ReadFailure::Kind::tooLarge, 0);
+    // The size may grow while reading (and is 0 for what /proc makes up): never take more than
+    // the limit.
     std::string text;
     char buffer[4096];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0 || text.size() + static_cast<std::size_t>(got) > limit) {
-            ::close(fd);
-            if (got == 0) return text;
-            return std::nullopt;
-        }
+        if (got < 0) return failed(ReadFailure::Kind::systemError, errno);
+        if (got == 0) return text;
         text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > limit) return failed(ReadFailure::Kind::tooLarge, 0);
     }
+}
+
+std::vector<std::string> namesIn(const std::string& path, int* error) {
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
+    if (error != nullptr) *error = folder ? 0 : errno;
+    if (!folder) return names;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    return names;
 }
 
 std::vector<std::string_view> linesOf(std::string_view text) {

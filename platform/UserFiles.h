@@ -33,10 +33,22 @@ int makeFolders(const std::string& path, mode_t mode);
 // there) and renamed over it. 0, or the errno why not; the new file never stays behind.
 int writeAtomically(const std::string& path, std::string_view text, mode_t mode = 0600);
 
+// Why readWholeFile gave nothing.
+struct ReadFailure {
+    enum class Kind { systemError, notPlainFile, tooLarge };
+    Kind kind = Kind::systemError;
+    int error = 0;  // the errno of a failed open or read
+};
 // The whole of `path`, read with plain system calls: the streams library builds its locales on
-// first use, which a program that only reads a few small files need not carry. None when it
-// cannot be opened or read, or holds more than `limit` bytes.
-std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit = 1 << 20);
+// first use, which a program that only reads a few small files need not carry. Only a plain file
+// is read (those under /proc are plain), and it is opened without waiting, so a pipe put in its
+// place cannot hold the reader up. None when it cannot be opened or read, is something else or
+// holds more than `limit` bytes; `why`, when given, says which.
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit = 1 << 20,
+                                         ReadFailure* why = nullptr);
+// The names in the folder `path` but "." and "..", in the order the system lists them. Empty when
+// it cannot be opened; `error`, when given, is then the errno why (0 otherwise).
+std::vector<std::string> namesIn(const std::string& path, int* error = nullptr);
 // The lines of `text` without their line breaks; a final break starts no empty line.
 std::vector<std::string_view> linesOf(std::string_view text);
 

@@ -1,13 +1,11 @@
 #include "platform/linux/BundleExecutable.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
-#include <memory>
 #include <vector>
 
 #include "platform/UserFiles.h"
@@ -75,14 +73,10 @@ std::optional<std::string> bundleExecutable(const std::string& bundle) {
         if (isExecutableFile(path)) return path;
         return std::nullopt;
     }
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
-    if (!dir) return std::nullopt;
-    std::vector<std::string> files;
-    while (const dirent* entry = readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") files.push_back(folder + "/" + name);
+    const std::vector<std::string> names = namesIn(folder);
+    if (names.size() == 1 && isExecutableFile(folder + "/" + names[0])) {
+        return folder + "/" + names[0];
     }
-    if (files.size() == 1 && isExecutableFile(files[0])) return files[0];
     return std::nullopt;
 }
 

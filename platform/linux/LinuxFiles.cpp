@@ -1,6 +1,5 @@
 #include "platform/linux/LinuxFiles.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -12,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <vector>
 
 #include "platform/UserFiles.h"
@@ -122,12 +120,11 @@ int copyTree(const std::string& from, const std::string& to) {
 
     // The folder stays writable to us until its contents are in.
     if (mkdir(to.c_str(), 0700) != 0) return errno;
-    std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(from.c_str()), closedir);
-    if (!folder) return errno;
-    while (const dirent* entry = readdir(folder.get())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (const int error = copyTree(from + "/" + name, to + "/" + name)) return error;
+    int error = 0;
+    const std::vector<std::string> names = namesIn(from, &error);
+    if (error != 0) return error;
+    for (const std::string& name : names) {
+        if ((error = copyTree(from + "/" + name, to + "/" + name)) != 0) return error;
     }
     copyAttributes(from, to);
     if (chmod(to.c_str(), st.st_mode & 07777) != 0) return errno;
@@ -141,14 +138,7 @@ void removeTree(const std::string& path) {
     if (lstat(path.c_str(), &st) != 0) return;
     if (S_ISDIR(st.st_mode)) {
         chmod(path.c_str(), 0700);
-        std::vector<std::string> names;
-        if (std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(path.c_str()), closedir); folder) {
-            while (const dirent* entry = readdir(folder.get())) {
-                const std::string name = entry->d_name;
-                if (name != "." && name != "..") names.push_back(name);
-            }
-        }
-        for (const std::string& name : names)
+        for (const std::string& name : namesIn(path))
             removeTree(path + "/" + name);
         rmdir(path.c_str());
     } else {

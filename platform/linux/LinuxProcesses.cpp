@@ -49,11 +49,11 @@ std::pair<std::string, std::vector<std::string>> LinuxProcesses::resolve(
     if (const auto it = tools_.find(executable); it != tools_.end()) {
         return {it->second, arguments};
     }
-    if (executable == "/bin/sh" && arguments.size() >= 3 && arguments[0] == "-c") {
+    if (executable == "/bin/sh" && arguments.size() == 3 && arguments[0] == "-c") {
         // Only a whole command text the program knows is translated; the caller's own arguments
         // ($0 onwards) are kept exactly, the tools appended after them.
         for (const ShellCommand& command : shellCommands()) {
-            if (arguments[1] != command.text || arguments.size() != 3) continue;
+            if (arguments[1] != command.text) continue;
             std::vector<std::string> resolved = {"-c", command.linuxText, arguments[2]};
             for (const char* tool : command.tools)
                 resolved.push_back(tools_.at(tool));

@@ -372,9 +372,11 @@ std::vector<Instances::Record> Instances::running() const {
         if (!record) continue;
         const std::optional<std::uint64_t> started = linux::processStartTime(record->pid);
         if (!started || *started != record->startTime) {
-            // Its process ended without clearing up (or the pid now names another process).
+            // Its process ended without clearing up. When the pid now names another process, that
+            // may be a new copy that has bound the socket but not yet written its record: only
+            // the stale record goes then.
             ::unlink(path.c_str());
-            removeSocket(socketPath(record->pid));
+            if (!started) removeSocket(socketPath(record->pid));
             continue;
         }
         records.push_back(*record);

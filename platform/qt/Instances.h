@@ -66,8 +66,6 @@ class Instances final : public QObject {
     // Reads what a connection sent; answers and closes it once a whole line is there.
     void receive(QSocketNotifier* connection, const std::shared_ptr<std::string>& buffer,
                  const linux::Peer& peer);
-    // Answers one request; false when it is no request at all.
-    bool handle(int connection, const std::string& line, const linux::Peer& peer);
     bool startedBefore(const linux::Peer& peer) const;
     // Sends `request` without waiting for the answer.
     void post(std::int64_t pid, Request request);

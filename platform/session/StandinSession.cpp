@@ -1,9 +1,9 @@
 #include "platform/session/StandinSession.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
+#include "platform/UserFiles.h"
 #include "platform/standin/Devices.h"
 
 namespace platform::session {
@@ -33,8 +33,9 @@ StandinSession::StandinSession(const std::string& statePath, std::string bundleI
     : store_(statePath), bundleIdentifier_(std::move(bundleIdentifier)), state_(store_.load()) {
     eventTap.failCreation = state_.tapCreationFails;
     standin::addAllToRegistry(registry);
-    // The folder must exist to be watched; the file itself may come later.
-    QDir().mkpath(folderOf(statePath));
+    // The folder must exist to be watched; the file itself may come later. Private, as the
+    // store makes it: whoever comes first decides its mode.
+    platform::makeFolders(folderOf(statePath).toStdString(), 0700);
     watch();
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { reload(); });
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] {

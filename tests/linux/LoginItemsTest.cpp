@@ -96,6 +96,7 @@ TEST_F(LoginItemsTest, APathThatIsNotUtf8IsRefusedAndLoggedAsTheLoginItemFailure
 }
 
 TEST_F(LoginItemsTest, GLibStartsTheEntryWhateverThePathHolds) {
+    if (std::system("command -v gio >/dev/null 2>&1") != 0) GTEST_SKIP() << "gio is not on PATH";
     // Percent signs, spaces, both quotes, shell characters, a backslash and an equals sign.
     const std::string marker = root + "/started";
     bundle.path = root + "/Apps 100% \"v2\" 'new' $(x) `y` \\z a=b/Flipwright.app";

@@ -129,8 +129,6 @@ TEST_F(UserFiles, AnAtomicWriteReplacesTheNameNotWhatALinkThereLeadsTo) {
     EXPECT_EQ(entries, 4u);  // state, elsewhere, planted and folder
 }
 
-}  // namespace
-
 TEST_F(UserFiles, AWholeReadTakesEveryByteUpToTheLimitAndNothingMissing) {
     std::string text(10000, 'x');  // more than one read's buffer
     text += "\nlast";
@@ -140,6 +138,14 @@ TEST_F(UserFiles, AWholeReadTakesEveryByteUpToTheLimitAndNothingMissing) {
     EXPECT_EQ(platform::readWholeFile(path("f"), text.size() - 1), std::nullopt);
     EXPECT_EQ(platform::readWholeFile(path("missing")), std::nullopt);
     EXPECT_EQ(platform::readWholeFile(root.path), std::nullopt);  // a folder
+
+    // A pipe in a file's place is refused at once rather than waited on for a writer; what
+    // /proc makes up is plain, though its size says 0.
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    platform::ReadFailure why;
+    EXPECT_EQ(platform::readWholeFile(path("pipe"), 1 << 20, &why), std::nullopt);
+    EXPECT_EQ(why.kind, platform::ReadFailure::Kind::notPlainFile);
+    EXPECT_NE(platform::readWholeFile("/proc/self/stat").value_or(""), "");
 }
 
 TEST(UserFileLines, SplitAtBreaksWithoutAnEmptyLastLine) {
@@ -155,3 +161,5 @@ TEST(UserFileLines, SplitAtBreaksWithoutAnEmptyLastLine) {
     for (const auto& [text, lines] : cases)
         EXPECT_EQ(platform::linesOf(text), lines) << '"' << text << '"';
 }
+
+}  // namespace

@@ -162,6 +162,14 @@ TEST_F(Session, TwoCopiesShareTrustPreferenceAndItsNotification) {
     EXPECT_NE(two.registry.matchingService(0x1000000A1), 0u);
 }
 
+TEST_F(Session, ItsFolderIsPrivateFromTheStart) {
+    // The session makes the folder before its store ever writes, whatever the umask allows.
+    const platform::session::StandinSession session(statePath(), id);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.filePath("standin").toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
 TEST_F(Session, TheWorkspaceListsThisCopyAndTheUtilitiesAndQuitsThem) {
     platform::session::StandinSession session(statePath(), id);
     platform::standin::StandinApplication app;
@@ -216,6 +224,11 @@ TEST(Instances, RecordsOfEndedProcessesAreClearedAway) {
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("pid=1x\nstartTime=99999999999999999999999\n");
     damaged.close();
+    // A socket beside a record: an ended process's goes, while one under a pid that now runs
+    // may be a new copy's, bound before it wrote its record, and stays.
+    QFile staleSocket(dir.filePath("999999999.socket")), liveSocket(dir.filePath("1.socket"));
+    for (QFile* socket : {&staleSocket, &liveSocket})
+        ASSERT_TRUE(socket->open(QIODevice::WriteOnly));
 
     const auto running = self.running();
     ASSERT_EQ(running.size(), 1u);
@@ -223,6 +236,8 @@ TEST(Instances, RecordsOfEndedProcessesAreClearedAway) {
     EXPECT_EQ(running[0].bundlePath, "/x/Flipwright.app");
     EXPECT_FALSE(stale.exists());
     EXPECT_FALSE(reused.exists());
+    EXPECT_FALSE(staleSocket.exists());
+    EXPECT_TRUE(liveSocket.exists());
 
     self.withdraw();
     EXPECT_TRUE(self.running().empty());
@@ -319,7 +334,7 @@ TEST(Instances, RequestsAreAnsweredWholeLinesOnlyAndOverlongOnesDropped) {
         Client gone(socket);
         gone.write("reopen\n");
     }
-    runUntil([] { return false; }, 200);
+    runUntil([&] { return reopened == 2; }, 5000);
     EXPECT_EQ(reopened, 2);
 
     // Still listening: a quit from a copy no newer than this one (here, itself) is refused.
