@@ -177,9 +177,10 @@ void SettingsView::build() {
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(3);
         lines->addStretch(1);
-        // A device's name is whatever its maker chose: one line, cut with an ellipsis.
+        // A device's name is whatever its maker chose: two lines, enough for the long names
+        // makers give, before an ellipsis.
         liveTitle_ = new platform::ui::Paragraph({}, platform::ui::TextStyle::headline,
-                                                 platform::ui::ColorRole::primary, 1);
+                                                 platform::ui::ColorRole::primary, 2);
         liveTitle_->setObjectName("liveTitle");
         liveDetail_ = new platform::ui::Paragraph({}, platform::ui::TextStyle::callout,
                                                   platform::ui::ColorRole::secondary, 2);
