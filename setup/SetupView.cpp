@@ -73,6 +73,19 @@ class ChecklistBox : public QWidget {
     }
 };
 
+// What the symbol, colour and weight of a checklist row show, for assistive tools.
+QString stateWords(RowState state) {
+    switch (state) {
+        case RowState::done:
+            return QStringLiteral("done");
+        case RowState::current:
+            return QStringLiteral("current step");
+        case RowState::pending:
+            return QStringLiteral("not yet");
+    }
+    return {};
+}
+
 // Wraps inside long words too (a bundle path has no spaces), so no text widens the card.
 platform::ui::Paragraph* wrapped(const std::string& text, platform::ui::TextStyle style,
                                  platform::ui::ColorRole role) {
@@ -142,6 +155,7 @@ void ChecklistRow::set(const SetupDescription::Row& row, bool animated) {
     const bool symbolChanged = symbol_->set(row.symbol, roleOf(row.symbolColor), animated);
     const bool titleChanged = title_->setLook(QString::fromStdString(row.title), weight,
                                               roleOf(row.titleColor), animated);
+    title_->setAccessibleDescription(stateWords(row.state));
     if (!symbolChanged && !titleChanged) return;  // a fade under way goes on
     if (animated)
         fade_.start();
