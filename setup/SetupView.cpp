@@ -41,20 +41,6 @@ double clamped(double v) {
     return std::clamp(v, 0.0, 1.0);
 }
 
-// The application's icon at a fixed square size.
-class IconView : public QWidget {
-  public:
-    explicit IconView(int side, QWidget* parent = nullptr) : QWidget(parent) {
-        setFixedSize(side, side);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        platform::ui::applicationIcon().paint(&p, rect());
-    }
-};
-
 // The rounded box behind the checklist, in the quaternary fill at half strength.
 class ChecklistBox : public QWidget {
   public:
@@ -266,7 +252,7 @@ SetupView::SetupView(std::shared_ptr<SetupModel> model, std::function<void()> cl
     // Header: icon, then title over subtitle.
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
-    header->addWidget(new setupview::IconView(iconSide), 0, Qt::AlignVCenter);
+    header->addWidget(new platform::ui::ApplicationIconView(iconSide), 0, Qt::AlignVCenter);
     // Title and subtitle stay together, centred as one block beside the icon.
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);

@@ -275,6 +275,18 @@ void SymbolView::paintEvent(QPaintEvent*) {
                       static_cast<QFont::Weight>(font_.weight()));
 }
 
+// --- ApplicationIconView ---
+
+ApplicationIconView::ApplicationIconView(int side, QWidget* parent)
+    : QWidget(parent), icon_(applicationIcon()) {
+    setFixedSize(side, side);
+}
+
+void ApplicationIconView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    icon_.paint(&p, rect());
+}
+
 // --- SymbolTile ---
 
 SymbolTile::SymbolTile(const std::string& name, QWidget* parent) : QWidget(parent) {
