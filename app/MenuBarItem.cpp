@@ -4,7 +4,9 @@
 #include <QCursor>
 #include <QPalette>
 #include <cstdio>
+#include <string>
 
+#include "platform/Product.h"
 #include "platform/ui/Symbols.h"
 
 MenuBarItem::MenuBarItem(ScrollTap& tap, Prefs& prefs) : menu_(new MenuWidget(tap, prefs)) {
@@ -27,11 +29,14 @@ MenuBarItem::~MenuBarItem() {
 bool MenuBarItem::show() {
     icon_.show();
     if (QSystemTrayIcon::isSystemTrayAvailable()) return true;
-    std::fputs(
-        "Flipwright: this desktop has no system tray, so the menu-bar item cannot be shown; "
-        "start Flipwright again with --settings to open its settings, and end it with Ctrl+C or "
-        "SIGTERM.\n",
-        stderr);
+    const std::string product(productName);
+    const std::string why = product +
+                            ": this desktop has no system tray, so the menu-bar item cannot be "
+                            "shown; start " +
+                            product +
+                            " again with --settings to open its settings, and end it with Ctrl+C "
+                            "or SIGTERM.\n";
+    std::fputs(why.c_str(), stderr);
     return false;
 }
 

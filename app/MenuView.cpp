@@ -1,7 +1,5 @@
 #include "app/MenuView.h"
 
-#include <cctype>
-
 #include "pipeline/ScrollTap.h"
 #include "platform/Platform.h"
 #include "prefs/Prefs.h"
@@ -10,10 +8,7 @@
 std::string MenuView::status(bool running, const std::optional<Classifier::Device>& lastDevice) {
     if (!running) return "Waiting for Accessibility access";
     if (!lastDevice) return "Scroll with any device to test";
-    std::string word(Direction::of(lastDevice->source).label());
-    for (char& c : word)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lastDevice->name + ": " + word;
+    return lastDevice->name + ": " + std::string(Direction::of(lastDevice->source).word());
 }
 
 std::string MenuView::status() const {

@@ -81,7 +81,11 @@ bool MenuWidget::event(QEvent* event) {
 }
 
 QString MenuWidget::plainText(const std::string& text) {
-    return QString::fromStdString(text).replace('&', "&&");
+    QString plain = QString::fromStdString(text);
+    // After a tab a menu shows the shortcut column, and a line break would start a second line.
+    for (const QChar c : {u'\t', u'\n', u'\r'})
+        plain.replace(c, u' ');
+    return plain.replace('&', "&&");
 }
 
 void MenuWidget::scheduleEvaluation() {

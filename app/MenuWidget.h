@@ -15,7 +15,8 @@ class MenuWidget final : public QMenu {
     MenuWidget(ScrollTap& tap, Prefs& prefs, QWidget* parent = nullptr);
 
     void evaluate();
-    // Menu texts treat '&' as a mnemonic marker; a device name may hold one.
+    // Menu texts treat '&' as a mnemonic marker, a tab as the start of the shortcut column and
+    // a line break as a new line; a device name may hold any of them.
     static QString plainText(const std::string& text);
 
   protected:

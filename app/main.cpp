@@ -53,9 +53,10 @@ int main(int argc, char** argv) {
 
     // Qt aborts when it cannot open its platform; say plainly why instead.
     if (const std::optional<std::string> why = platform::qt::whyNoDisplay(arguments)) {
-        std::fprintf(stderr,
-                     "Flipwright: no display to show its menu-bar item and windows on (%s).\n",
-                     why->c_str());
+        std::fputs(withProduct({}, ": no display to show its menu-bar item and windows on (" +
+                                       *why + ").\n")
+                       .c_str(),
+                   stderr);
         return 1;
     }
 
@@ -84,8 +85,10 @@ int main(int argc, char** argv) {
                     services.session.setWindowOpen(true);
                 return 0;
             case platform::qt::Instances::Claim::unanswered:
-                std::fputs("Flipwright: a copy of this bundle is running but did not answer.\n",
-                           stderr);
+                std::fputs(
+                    withProduct({}, ": a copy of this bundle is running but did not answer.\n")
+                        .c_str(),
+                    stderr);
                 return 1;
         }
         services.instances->onRequest = [&delegate](platform::qt::Instances::Request request) {
@@ -98,10 +101,11 @@ int main(int argc, char** argv) {
         QObject::connect(&app, &QCoreApplication::aboutToQuit,
                          [] { services.instances->withdraw(); });
     } else {
-        std::fputs(
-            "Flipwright: no private runtime folder, so other copies can neither reopen nor quit "
-            "this one.\n",
-            stderr);
+        std::fputs(withProduct({},
+                               ": no private runtime folder, so other copies can neither "
+                               "reopen nor quit this one.\n")
+                       .c_str(),
+                   stderr);
     }
 
     // The menu-bar item belongs to the application's start: it is in the tray before the launch

@@ -21,6 +21,8 @@ class Direction {
 
     // "Natural" or "Standard".
     std::string_view label() const;
+    // The label in lower case, as it follows a device's name: "natural" or "standard".
+    std::string_view word() const;
 
     // The user's current choice for `source`, read from the shared preferences at each call.
     static Direction of(Source source);

@@ -1,20 +1,11 @@
 #include "settings/SettingsDescription.h"
 
-#include <cctype>
-
 #include "pipeline/ScrollTap.h"
 #include "pipeline/Source.h"
 #include "platform/Product.h"
 #include "prefs/Prefs.h"
 
 namespace {
-
-std::string lowercase(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The direction the user wants for a kind of device, from the values of this evaluation.
 Direction wanted(const SettingsInputs& in, Source source) {
@@ -47,7 +38,7 @@ std::string liveDetail(const SettingsInputs& in) {
     if (!in.running) return "Waiting for Accessibility access.";
     if (!in.lastDevice) return withProduct("This shows which device ", " saw and how it scrolls.");
     if (!in.enabled) return withProduct("", " is paused, so this follows the macOS setting.");
-    const std::string word = lowercase(wanted(in, in.lastDevice->source).label());
+    const std::string word(wanted(in, in.lastDevice->source).word());
     if (in.lastInverted) return "Scrolling " + word + withProduct(", flipped by ");
     return "Scrolling " + word + ", as macOS already does";
 }

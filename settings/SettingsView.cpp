@@ -2,14 +2,13 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "pipeline/ScrollTap.h"
 #include "platform/Platform.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Symbols.h"
+#include "platform/ui/Widgets.h"
 #include "prefs/Prefs.h"
 
 namespace {
@@ -17,24 +16,6 @@ namespace {
 QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
-
-// The application icon, painted at the size it is shown so it stays sharp.
-class IconView final : public QWidget {
-  public:
-    explicit IconView(int side, QWidget* parent = nullptr)
-        : QWidget(parent), icon_(platform::ui::applicationIcon()) {
-        setFixedSize(side, side);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        icon_.paint(&p, rect());
-    }
-
-  private:
-    QIcon icon_;
-};
 
 // A leading-aligned column of lines, centred in the row's height. Stretches rather than an
 // alignment centre it, since an aligned layout would lose the height its wrapped lines need.
@@ -113,7 +94,7 @@ void SettingsView::build() {
         section->setObjectName("header");
         auto* row = new QWidget;
         QHBoxLayout* h = platform::ui::hstack(row, 14);
-        h->addWidget(new IconView(64, row));
+        h->addWidget(new platform::ui::ApplicationIconView(64, row));
         auto* title = new platform::ui::Text(q(d.header.title), platform::ui::TextStyle::title);
         title->setStyle(platform::ui::TextStyle::title, QFont::Bold);
         auto* subtitle =
@@ -177,9 +158,10 @@ void SettingsView::build() {
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(3);
         lines->addStretch(1);
-        // A device's name is whatever its maker chose: one line, cut with an ellipsis.
+        // A device's name is whatever its maker chose: two lines, enough for the long names
+        // makers give, before an ellipsis.
         liveTitle_ = new platform::ui::Paragraph({}, platform::ui::TextStyle::headline,
-                                                 platform::ui::ColorRole::primary, 1);
+                                                 platform::ui::ColorRole::primary, 2);
         liveTitle_->setObjectName("liveTitle");
         liveDetail_ = new platform::ui::Paragraph({}, platform::ui::TextStyle::callout,
                                                   platform::ui::ColorRole::secondary, 2);

@@ -41,20 +41,6 @@ double clamped(double v) {
     return std::clamp(v, 0.0, 1.0);
 }
 
-// The application's icon at a fixed square size.
-class IconView : public QWidget {
-  public:
-    explicit IconView(int side, QWidget* parent = nullptr) : QWidget(parent) {
-        setFixedSize(side, side);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        platform::ui::applicationIcon().paint(&p, rect());
-    }
-};
-
 // The rounded box behind the checklist, in the quaternary fill at half strength.
 class ChecklistBox : public QWidget {
   public:
@@ -72,6 +58,19 @@ class ChecklistBox : public QWidget {
         p.fillPath(platform::ui::continuousRoundedRect(QRectF(rect()), radius), fill);
     }
 };
+
+// What the symbol, colour and weight of a checklist row show, for assistive tools.
+QString stateWords(RowState state) {
+    switch (state) {
+        case RowState::done:
+            return QStringLiteral("done");
+        case RowState::current:
+            return QStringLiteral("current step");
+        case RowState::pending:
+            return QStringLiteral("not yet");
+    }
+    return {};
+}
 
 // Wraps inside long words too (a bundle path has no spaces), so no text widens the card.
 platform::ui::Paragraph* wrapped(const std::string& text, platform::ui::TextStyle style,
@@ -142,6 +141,7 @@ void ChecklistRow::set(const SetupDescription::Row& row, bool animated) {
     const bool symbolChanged = symbol_->set(row.symbol, roleOf(row.symbolColor), animated);
     const bool titleChanged = title_->setLook(QString::fromStdString(row.title), weight,
                                               roleOf(row.titleColor), animated);
+    title_->setAccessibleDescription(stateWords(row.state));
     if (!symbolChanged && !titleChanged) return;  // a fade under way goes on
     if (animated)
         fade_.start();
@@ -252,7 +252,7 @@ SetupView::SetupView(std::shared_ptr<SetupModel> model, std::function<void()> cl
     // Header: icon, then title over subtitle.
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
-    header->addWidget(new setupview::IconView(iconSide), 0, Qt::AlignVCenter);
+    header->addWidget(new platform::ui::ApplicationIconView(iconSide), 0, Qt::AlignVCenter);
     // Title and subtitle stay together, centred as one block beside the icon.
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);

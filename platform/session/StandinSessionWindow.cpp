@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/Product.h"
 #include "platform/session/StandinSession.h"
 
 namespace platform::session {
@@ -43,6 +44,11 @@ QString text(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// A text of this window that names the program between `before` and `after`.
+QString named(std::string_view before, std::string_view after) {
+    return text(withProduct(before, after));
+}
+
 QPushButton* button(const QString& title, QWidget* parent, const char* name) {
     auto* b = new QPushButton(title, parent);
     b->setObjectName(name);
@@ -60,14 +66,14 @@ StandinSessionWindow::StandinSessionWindow(StandinSession& session,
       promptsSeen_(session.state().prompts),
       settingsSeen_(session.state().settingsOpened) {
     setObjectName("standinSession");
-    setWindowTitle("Flipwright stand-in session");
+    setWindowTitle(named({}, " stand-in session"));
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
 
-    auto* intro = new QLabel(
-        "Acts as this Mac's hardware and user for the services only macOS has. "
-        "Its settings are shared by every running copy of Flipwright and kept across restarts.",
-        this);
+    auto* intro = new QLabel(named("Acts as this Mac's hardware and user for the services only "
+                                   "macOS has. Its settings are shared by every running copy of ",
+                                   " and kept across restarts."),
+                             this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -118,7 +124,7 @@ StandinSessionWindow::StandinSessionWindow(StandinSession& session,
                 .arg(natural_->currentText()));
     });
     form->addRow("Natural scrolling:", natural_);
-    trusted_ = new QCheckBox("Flipwright may control this computer (Accessibility)", systemBox);
+    trusted_ = new QCheckBox(named({}, " may control this computer (Accessibility)"), systemBox);
     trusted_->setObjectName("trusted");
     // Toggled, not clicked: assistive technology toggles the box without a click.
     connect(trusted_, &QCheckBox::toggled, this, [this](bool on) {
@@ -138,8 +144,9 @@ StandinSessionWindow::StandinSessionWindow(StandinSession& session,
     prompt_->setObjectName("prompt");
     prompt_->setFrameShape(QFrame::StyledPanel);
     auto* promptLayout = new QHBoxLayout(prompt_);
-    promptLayout->addWidget(new QLabel("\u201CFlipwright\u201D would like to control this computer "
-                                       "using accessibility features.",
+    promptLayout->addWidget(new QLabel(named("\u201C",
+                                             "\u201D would like to control this "
+                                             "computer using accessibility features."),
                                        prompt_),
                             1);
     QPushButton* allow = button("Allow", prompt_, "allow");
@@ -183,7 +190,7 @@ StandinSessionWindow::StandinSessionWindow(StandinSession& session,
     tapCreationFails_ = new QCheckBox("Tap creation fails", tapBox);
     tapCreationFails_->setObjectName("tapCreationFails");
     tapCreationFails_->setToolTip(
-        "While on, no copy of Flipwright can create its tap, even with access granted.");
+        named("While on, no copy of ", " can create its tap, even with access granted."));
     connect(tapCreationFails_, &QCheckBox::clicked, this, [this](bool on) {
         session_.setTapCreationFails(on);
         log(on ? "Tap creation now fails" : "Tap creation works again");

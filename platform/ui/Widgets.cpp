@@ -153,7 +153,9 @@ Paragraph::Layout Paragraph::layoutLines(int width) const {
     QTextLayout layout(all, font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(all.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    // The application's direction, not the text's: a right-to-left name opening an English
+    // sentence is ordered inside it by the bidi rules and does not turn the whole sentence.
+    option.setTextDirection(layoutDirection());
     layout.setTextOption(option);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -222,11 +224,11 @@ QSize Paragraph::minimumSizeHint() const {
 
 void Paragraph::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setLayoutDirection(layoutDirection());
     p.setPen(palette().color(QPalette::WindowText));
     p.setFont(font());
     const QRect r = contentsRect();
     const QFontMetrics fm = fontMetrics();
-    const Qt::Alignment side = text().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
     const Layout layout = layoutAt(r.width());
     // The text may have changed since the last resize.
     const QString tip = layout.elided ? text() : QString();
@@ -234,7 +236,7 @@ void Paragraph::paintEvent(QPaintEvent*) {
     int y = r.top();
     for (const QString& line : layout.lines) {
         p.drawText(QRect(r.left(), y, r.width(), fm.height()),
-                   side | Qt::AlignVCenter | Qt::TextSingleLine, line);
+                   Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, line);
         y += fm.lineSpacing();
     }
 }
@@ -271,6 +273,18 @@ void SymbolView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     transition_.paint(p, rect(), color(role_, QGuiApplication::palette()),
                       static_cast<QFont::Weight>(font_.weight()));
+}
+
+// --- ApplicationIconView ---
+
+ApplicationIconView::ApplicationIconView(int side, QWidget* parent)
+    : QWidget(parent), icon_(applicationIcon()) {
+    setFixedSize(side, side);
+}
+
+void ApplicationIconView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    icon_.paint(&p, rect());
 }
 
 // --- SymbolTile ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QIcon>
 #include <QLabel>
 #include <QPainterPath>
 #include <QPushButton>
@@ -120,6 +121,19 @@ class SymbolView : public QWidget {
     QFont font_;
     ColorRole role_;
     ReplaceTransition transition_;
+};
+
+// The application's icon in a square of `side` points, painted at the size it is shown so it
+// stays sharp.
+class ApplicationIconView : public QWidget {
+  public:
+    explicit ApplicationIconView(int side, QWidget* parent = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+
+  private:
+    QIcon icon_;
 };
 
 // A rounded rectangle with continuous corners: each curve leaves the straight edge gradually

@@ -185,20 +185,34 @@ TEST_F(Menu, FollowsTheTapAndShowsCurrentValuesWhenOpened) {
 }
 
 TEST_F(Menu, ADeviceNameIsShownVerbatim) {
-    platform::standin::StandinRegistry::Entry entry;
-    entry.className = "IOHIDEventService";
-    entry.properties["Product"] = std::string("Tom & Jerry Mouse");
-    p.registry.add(0x77, entry);
+    // '&' would otherwise mark a mnemonic and vanish from the title; a tab would start the
+    // shortcut column and a line break a second line, so those read as spaces.
+    const struct {
+        std::uint64_t sender;
+        const char* product;
+        const char* text;
+        const char* iconText;
+    } cases[] = {
+        {0x77, "Tom & Jerry Mouse", "Tom && Jerry Mouse: standard", "Tom & Jerry Mouse: standard"},
+        {0x78, "Wheel\tMouse\r\nPro & Co", "Wheel Mouse  Pro && Co: standard",
+         "Wheel Mouse  Pro & Co: standard"},
+    };
     ScrollTap& tap = runningTap();
-    platform::Event e = standin::scrollEvent(standin::usbMouse, 1, 0);
-    e.senderID = 0x77;
-    post(e);
-    MenuWidget menu(tap, Prefs::shared());
-    QAction* status = action(menu, "status");
-    ASSERT_NE(status, nullptr);
-    // '&' would otherwise mark a mnemonic and vanish from the title.
-    EXPECT_EQ(status->text(), "Tom && Jerry Mouse: standard");
-    EXPECT_EQ(status->iconText(), "Tom & Jerry Mouse: standard");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.product);
+        platform::standin::StandinRegistry::Entry entry;
+        entry.className = "IOHIDEventService";
+        entry.properties["Product"] = std::string(c.product);
+        p.registry.add(c.sender, entry);
+        platform::Event e = standin::scrollEvent(standin::usbMouse, 1, 0);
+        e.senderID = c.sender;
+        post(e);
+        MenuWidget menu(tap, Prefs::shared());
+        QAction* status = action(menu, "status");
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->text(), c.text);
+        EXPECT_EQ(status->iconText(), c.iconText);
+    }
 }
 
 TEST_F(Menu, QuitTerminatesTheApplication) {

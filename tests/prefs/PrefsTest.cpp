@@ -103,6 +103,8 @@ TEST_F(PrefsTest, DirectionFollowsPreferencesAtOnce) {
     EXPECT_EQ(Direction::of(Source::mouse), Direction::natural);
     EXPECT_EQ(Direction(Direction::natural).label(), "Natural");
     EXPECT_EQ(Direction(Direction::standard).label(), "Standard");
+    EXPECT_EQ(Direction(Direction::natural).word(), "natural");
+    EXPECT_EQ(Direction(Direction::standard).word(), "standard");
 }
 
 TEST(SourceTest, RawValues) {

@@ -150,4 +150,28 @@ TEST(HostileText, NoTextWidensAWindowOrIsCutWithoutAnEllipsis) {
     }
 }
 
+// An English sentence that opens with a right-to-left name still reads, and is aligned, left to
+// right: its first line starts at the left margin.
+TEST(HostileText, ASentenceOpeningWithARightToLeftNameStaysLeftAligned) {
+    platform::ui::Paragraph title(
+        "\u05db\u05dc\u05d9 \u05d2\u05dc\u05d9\u05dc\u05d4 is also running",
+        platform::ui::TextStyle::body, platform::ui::ColorRole::primary, 2);
+    const int width = 400;
+    title.resize(width, title.heightForWidth(width));
+    ASSERT_EQ(title.lines(width).size(), 1);
+    const QImage image = title.grab().toImage();
+    const QRgb background = image.pixel(image.width() - 1, 0);
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == background) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    ASSERT_GE(right, 0) << "nothing drawn";
+    EXPECT_LE(left, title.contentsRect().left() + 2);
+    EXPECT_LT(right, width / 2);
+}
+
 }  // namespace
