@@ -27,6 +27,11 @@ namespace {
 
 using platform::session::StandinSessionWindow;
 
+// One line on standard error, after the product's name.
+void complain(const std::string& what) {
+    std::fputs((withProduct({}, what) + "\n").c_str(), stderr);
+}
+
 bool hasArgument(const std::vector<std::string>& arguments, const std::string& wanted) {
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == wanted) return true;
@@ -53,10 +58,7 @@ int main(int argc, char** argv) {
 
     // Qt aborts when it cannot open its platform; say plainly why instead.
     if (const std::optional<std::string> why = platform::qt::whyNoDisplay(arguments)) {
-        std::fputs(withProduct({}, ": no display to show its menu-bar item and windows on (" +
-                                       *why + ").\n")
-                       .c_str(),
-                   stderr);
+        complain(": no display to show its menu-bar item and windows on (" + *why + ").");
         return 1;
     }
 
@@ -85,10 +87,7 @@ int main(int argc, char** argv) {
                     services.session.setWindowOpen(true);
                 return 0;
             case platform::qt::Instances::Claim::unanswered:
-                std::fputs(
-                    withProduct({}, ": a copy of this bundle is running but did not answer.\n")
-                        .c_str(),
-                    stderr);
+                complain(": a copy of this bundle is running but did not answer.");
                 return 1;
         }
         services.instances->onRequest = [&delegate](platform::qt::Instances::Request request) {
@@ -101,11 +100,8 @@ int main(int argc, char** argv) {
         QObject::connect(&app, &QCoreApplication::aboutToQuit,
                          [] { services.instances->withdraw(); });
     } else {
-        std::fputs(withProduct({},
-                               ": no private runtime folder, so other copies can neither "
-                               "reopen nor quit this one.\n")
-                       .c_str(),
-                   stderr);
+        complain(
+            ": no private runtime folder, so other copies can neither reopen nor quit this one.");
     }
 
     // The menu-bar item belongs to the application's start: it is in the tray before the launch
