@@ -175,6 +175,15 @@ Paragraph::Layout Paragraph::layoutLines(int width) const {
 }
 
 Paragraph::Layout Paragraph::layoutAt(int width) const {
+    // Painting, the tooltip and the layout's height queries ask again and again for one width.
+    CacheKey key{width, text(), font(), layoutDirection(), balanced_};
+    if (cache_ && cache_->first == key) return cache_->second;
+    Layout layout = balancedAt(width);
+    cache_.emplace(std::move(key), layout);
+    return layout;
+}
+
+Paragraph::Layout Paragraph::balancedAt(int width) const {
     Layout widest = layoutLines(width);
     if (!balanced_ || widest.lines.size() < 2 || widest.elided) return widest;
     // The narrowest width that needs no more lines gives lines of about equal length.
@@ -231,8 +240,7 @@ void Paragraph::paintEvent(QPaintEvent*) {
     const QFontMetrics fm = fontMetrics();
     const Layout layout = layoutAt(r.width());
     // The text may have changed since the last resize.
-    const QString tip = layout.elided ? text() : QString();
-    if (toolTip() != tip) setToolTip(tip);
+    refreshToolTip();
     int y = r.top();
     for (const QString& line : layout.lines) {
         p.drawText(QRect(r.left(), y, r.width(), fm.height()),

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Animation.h"
@@ -99,10 +100,21 @@ class Paragraph : public Text {
         bool elided = false;
     };
     Layout layoutAt(int width) const;
+    Layout balancedAt(int width) const;
     Layout layoutLines(int width) const;
     void refreshToolTip();
     int maxLines_;
     bool balanced_ = false;
+    // The last layout asked for, and everything it depends on.
+    struct CacheKey {
+        int width;
+        QString text;
+        QFont font;
+        Qt::LayoutDirection direction;
+        bool balanced;
+        bool operator==(const CacheKey&) const = default;
+    };
+    mutable std::optional<std::pair<CacheKey, Layout>> cache_;
 };
 
 // A symbol sized to a text style, in a colour role; symbol changes cross-fade.
