@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/Product.h"
 #include "platform/ui/Symbols.h"
+#include "platform/ui/Widgets.h"
 #include "settings/SettingsView.h"
 #include "settings/WindowPlacement.h"
 
@@ -63,10 +64,7 @@ void show() {
     if (!slot().window) build();
     QWidget& window = *slot().window;
     if (!window.isVisible()) place(window);
-    platform::current().application->activateIgnoringOtherApps();
-    window.show();
-    window.raise();
-    window.activateWindow();
+    platform::ui::bringForward(window);
 }
 
 void setFixPermission(std::function<void()> fixPermission) {

@@ -11,6 +11,7 @@
 #include "platform/Product.h"
 #include "platform/Screens.h"
 #include "platform/ui/Symbols.h"
+#include "platform/ui/Widgets.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupView.h"
 
@@ -54,13 +55,6 @@ void centre(QWidget& window) {
     window.move(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
 }
 
-void bringForward(QWidget& window) {
-    platform::current().application->activateIgnoringOtherApps();
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
 }  // namespace
 
 void show(Step start) {
@@ -68,7 +62,7 @@ void show(Step start) {
     if (s.window && s.window->isVisible() && s.model) {
         // Reuse: a finished setup stays finished; otherwise jump, without animation.
         if (s.model->step() != start && s.model->step() != Step::done) s.model->setStep(start);
-        bringForward(*s.window);
+        platform::ui::bringForward(*s.window);
         return;
     }
 
@@ -93,7 +87,7 @@ void show(Step start) {
     s.model = std::move(model);
     s.window = window;
     s.view = view;
-    bringForward(*window);
+    platform::ui::bringForward(*window);
 }
 
 void close() {

@@ -13,6 +13,7 @@
 #include <QTextLayout>
 #include <cmath>
 
+#include "platform/Platform.h"
 #include "platform/ui/Accessible.h"
 #include "platform/ui/Symbols.h"
 
@@ -627,6 +628,13 @@ void Spinner::paintEvent(QPaintEvent*) {
 void settleLayout() {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+void bringForward(QWidget& window) {
+    platform::current().application->activateIgnoringOtherApps();
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 }  // namespace platform::ui

@@ -262,4 +262,7 @@ class Spinner : public QWidget {
 // Wrapped lines settle their heights over a few rounds of layout requests.
 void settleLayout();
 
+// Shows `window` in front of every other application's windows, with the keyboard.
+void bringForward(QWidget& window);
+
 }  // namespace platform::ui
