@@ -70,30 +70,34 @@ bool valueOfSegment(int index) {
     return index == 0;
 }
 
+SettingsDescription::Warning permissionWarning() {
+    return {
+        "exclamationmark.triangle.fill",
+        "Accessibility access needed",
+        withProduct("Turn on ",
+                    " under Privacy & Security \u203A Accessibility. It starts working "
+                    "straight away."),
+        {"Fix this", SettingsAction::fixPermission},
+    };
+}
+
+SettingsDescription::Warning conflictWarning(std::string title) {
+    return {
+        "arrow.triangle.2.circlepath",
+        std::move(title),
+        withProduct("If it reverses scrolling too, the two cancel each other out. Quit it to "
+                    "let ",
+                    " handle scrolling."),
+        {"Quit it", SettingsAction::quitConflicts},
+    };
+}
+
 SettingsDescription describeSettings(const SettingsInputs& in) {
     SettingsDescription d;
     d.header = {std::string(productName),
                 "Natural on the trackpad, classic on the mouse. No more switching."};
-    if (!in.trusted) {
-        d.permission = SettingsDescription::Warning{
-            "exclamationmark.triangle.fill",
-            "Accessibility access needed",
-            withProduct("Turn on ",
-                        " under Privacy & Security \u203A Accessibility. It starts working "
-                        "straight away."),
-            {"Fix this", SettingsAction::fixPermission},
-        };
-    }
-    if (!in.conflicts.empty()) {
-        d.conflict = SettingsDescription::Warning{
-            "arrow.triangle.2.circlepath",
-            conflictTitle(in.conflicts),
-            withProduct("If it reverses scrolling too, the two cancel each other out. Quit it to "
-                        "let ",
-                        " handle scrolling."),
-            {"Quit it", SettingsAction::quitConflicts},
-        };
-    }
+    if (!in.trusted) d.permission = permissionWarning();
+    if (!in.conflicts.empty()) d.conflict = conflictWarning(conflictTitle(in.conflicts));
     d.live = {"Right now", deviceSymbol(in.lastDevice), liveTitle(in), liveDetail(in),
               in.lastDevice ? std::optional<std::string>(in.lastDevice->name) : std::nullopt};
     d.direction = {

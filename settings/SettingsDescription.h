@@ -105,6 +105,10 @@ struct SettingsDescription {
 
 SettingsDescription describeSettings(const SettingsInputs& in);
 
+// The two warnings' rows, also for building their sections before either is shown.
+SettingsDescription::Warning permissionWarning();
+SettingsDescription::Warning conflictWarning(std::string title);
+
 // The pieces of the live row and the conflict title, for the description and its tests.
 std::string liveTitle(const SettingsInputs& in);
 std::string liveDetail(const SettingsInputs& in);

@@ -33,22 +33,17 @@ void vstack(QHBoxLayout* row, int spacing, std::initializer_list<QWidget*> lines
 }  // namespace
 
 SettingsView::SettingsView(std::function<void()> fixPermission, QWidget* parent)
-    : QWidget(parent),
-      fixPermission_(std::move(fixPermission)),
-      self_(std::make_shared<SettingsView*>(this)) {
+    : QWidget(parent), fixPermission_(std::move(fixPermission)) {
     setFixedSize(fixedWidth, fixedHeight);
     const platform::Platform& services = platform::current();
     trusted_ = services.accessibility->isProcessTrusted();
 
-    const std::weak_ptr<SettingsView*> weak = self_;
     // Evaluated once the announced values are in place, once for a burst of announcements.
     prefsObserver_ = Prefs::shared().subscribe([this] { evaluation_.request(); });
     tapObserver_ = ScrollTap::shared().subscribe([this] { evaluation_.request(); });
-    tick_ = services.runLoop->scheduleRepeating(tickInterval, [weak](platform::Timer& timer) {
-        auto view = weak.lock();
-        if (!view) return timer.invalidate();
-        (*view)->refreshTrust();
-    });
+    // Invalidated by the destructor, so it never fires for a view that is gone.
+    tick_ = services.runLoop->scheduleRepeating(tickInterval,
+                                                [this](platform::Timer&) { refreshTrust(); });
 
     build();
     render(describeSettings(currentSettingsInputs(trusted_)), true);
@@ -135,14 +130,11 @@ void SettingsView::build() {
         if (titleOut) *titleOut = title;
         return section;
     };
-    const SettingsDescription::Warning permission =
-        d.permission.value_or(describeSettings(SettingsInputs{}).permission.value());
-    permission_ = warning("permission", permission, "fixThis", nullptr);
-    SettingsInputs withConflict;
-    withConflict.conflicts.push_back({});
-    const SettingsDescription::Warning conflict =
-        d.conflict.value_or(describeSettings(withConflict).conflict.value());
-    conflict_ = warning("conflict", conflict, "quitIt", &conflictTitle_);
+    // Both sections are built now and shown while their warning stands.
+    permission_ =
+        warning("permission", d.permission.value_or(permissionWarning()), "fixThis", nullptr);
+    conflict_ =
+        warning("conflict", d.conflict.value_or(conflictWarning({})), "quitIt", &conflictTitle_);
 
     // live
     {

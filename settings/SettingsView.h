@@ -60,7 +60,6 @@ class SettingsView : public QWidget {
     SettingsDescription shown_;
     platform::NextTurn evaluation_{[this] { evaluate(); }};
     int evaluations_ = 0;
-    std::shared_ptr<SettingsView*> self_;  // lets run-loop blocks outlive the view safely
     std::shared_ptr<platform::Timer> tick_;
     platform::Subscription prefsObserver_;
     platform::Subscription tapObserver_;
