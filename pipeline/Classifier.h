@@ -7,8 +7,9 @@
 #include <unordered_map>
 
 #include "pipeline/Source.h"
+#include "platform/Clock.h"
+#include "platform/DeviceRegistry.h"
 #include "platform/Event.h"
-#include "platform/Services.h"
 
 // Decides, for each scroll-wheel event, whether a trackpad or a mouse sent it: from the sender's
 // registry entry when the event names one, else from the event's own scroll fields and the

@@ -1,38 +1,12 @@
 #pragma once
 
-// The event type the pipeline works on, chosen at compile time so that no field access costs a
-// virtual call.
-//
-// What the pipeline (pipeline/Classifier, pipeline/ScrollTap) may use of `platform::Event`:
-//   std::int64_t integerField(int field) const;
-//   void setIntegerField(int field, std::int64_t value);
-//   double doubleField(int field) const;
-//   void setDoubleField(int field, double value);
-// and nothing else. Gestures go through `EventTapService::touchesMatching(const Event&, mask)`, and
-// the sender through `SenderSource` (platform/Services.h), so neither needs more members here.
-//
-// A Mac build may ask for the plain struct with FLIPWRIGHT_STANDIN_EVENTS, to run the core tests
-// on the stand-ins there.
-//
-// Linux and every test build: the plain struct below, with the fields in arrays and the sender
-// and touches carried as data that the stand-ins read and tests set directly.
-//
-// macOS: platform/macos/MacEvent.h declares `platform::macos::MacEvent`, a value wrapper around
-// the system's event reference (`CGEventRef`, not retained). Each of the four members above is
-// exactly one call of CGEventGetIntegerValueField, CGEventSetIntegerValueField,
-// CGEventGetDoubleValueField or CGEventSetDoubleValueField, defined inline in the header. It also
-// has `CGEventRef ref() const` for the Mac services (touches, sender). The Mac tap service's
-// callback wraps the system's event in a MacEvent on its stack, hands our `TapCallback` its
-// address and returns the system's event it received, so the pointer never outlives the call.
-//
-// Field numbers, event types and touch phases are the system's and shared by both.
+// The session event the pipeline works on, the source of its sender, and the system's numbers
+// for event types, fields and touch phases, which both platforms share. The event and the sender
+// source are chosen at compile time, in platform/hotpath/HotPath.h.
 
-#include <array>
 #include <cstdint>
 
-#if defined(__APPLE__) && !defined(FLIPWRIGHT_STANDIN_EVENTS)
-#include "platform/macos/MacEvent.h"
-#endif
+#include "platform/hotpath/HotPath.h"
 
 namespace platform {
 
@@ -67,38 +41,7 @@ inline constexpr std::uint32_t cancelled = 16;
 inline constexpr std::uint32_t touching = began | moved | stationary;
 }  // namespace TouchPhase
 
-#if defined(__APPLE__) && !defined(FLIPWRIGHT_STANDIN_EVENTS)
-using Event = macos::MacEvent;
-#else
-// A session event. Field reads and writes are plain array accesses so that the tap callback
-// stays in constant time; integer and double views of a field are kept apart, as the numbered
-// fields we touch are only ever read in one of the two forms.
-struct Event {
-    static constexpr int fieldCount = 128;
-    static constexpr int maxTouches = 16;
-
-    std::array<std::int64_t, fieldCount> ints{};
-    std::array<double, fieldCount> doubles{};
-
-    // What the low-level input event inside it names as its sender; 0 when it names none.
-    bool hasHIDEvent = false;
-    std::uint64_t senderID = 0;
-
-    // Gesture events: whether the event converts to an application-level event, and the phase
-    // of each touch on the surface.
-    bool convertible = true;
-    int touchCount = 0;
-    std::array<std::uint32_t, maxTouches> touchPhases{};
-
-    std::int64_t integerField(int field) const { return ints[static_cast<unsigned>(field)]; }
-    void setIntegerField(int field, std::int64_t value) {
-        ints[static_cast<unsigned>(field)] = value;
-    }
-    double doubleField(int field) const { return doubles[static_cast<unsigned>(field)]; }
-    void setDoubleField(int field, double value) { doubles[static_cast<unsigned>(field)] = value; }
-
-    bool operator==(const Event&) const = default;
-};
-#endif
+using Event = hotpath::Event;
+using SenderSource = hotpath::SenderSource;
 
 }  // namespace platform

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/Log.h"
+#include "platform/LoginItems.h"
 #include "platform/Observable.h"
-#include "platform/Services.h"
+#include "platform/UserDefaults.h"
 
 // The user's four choices for the scroll pipeline, kept in the application's user defaults, and
 // the login-item state, which lives with the login-item service.

@@ -14,7 +14,7 @@ objc=(-x objective-c++ -fobjc-arc -fblocks -fobjc-runtime=macosx-14.0)
 # The macOS services, the pipeline over the system's event, and the contract tests as a Mac build
 # compiles them.
 mapfile -t sources < <(
-    find platform/macos -name '*.cpp' -o -name '*.mm' | sort
+    find platform/macos platform/hotpath -name '*.cpp' -o -name '*.mm' | sort
     ls pipeline/*.cpp
     ls tests/contract/ServiceContracts.cpp tests/contract/MacFixtures.cpp \
         tests/contract/EventTapContract.cpp

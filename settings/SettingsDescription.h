@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "pipeline/Classifier.h"
-#include "platform/Services.h"
+#include "platform/Bundle.h"
+#include "platform/Workspace.h"
 
 // What the settings window shows, as a plain description computed from current values alone:
 // which sections show, every text and symbol name, and what each control and button is bound to.

@@ -8,7 +8,7 @@
 
 #include "platform/NextTurn.h"
 #include "platform/Observable.h"
-#include "platform/Services.h"
+#include "platform/RunLoop.h"
 #include "settings/SettingsDescription.h"
 
 namespace platform::ui {

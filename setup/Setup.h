@@ -4,7 +4,8 @@
 #include <string>
 #include <variant>
 
-#include "platform/Services.h"
+#include "platform/UserDefaults.h"
+#include "platform/Value.h"
 
 // Stateless setup operations: install location and relocation, relaunch, takeover from other
 // running copies, the Accessibility reset and the login item. Paths stand for file URLs.

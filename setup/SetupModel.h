@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Observable.h"
-#include "platform/Services.h"
+#include "platform/RunLoop.h"
 #include "platform/Transaction.h"
 #include "setup/Step.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Services.h"
+#include "platform/Clock.h"
 
 // GNU dialects (-std=gnu++20) predefine `linux` as 1, which would break the namespace below.
 #ifdef linux

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Services.h"
+#include "platform/Log.h"
 
 namespace platform::linux {
 

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/Services.h"
+#include "platform/Bundle.h"
+#include "platform/LoginItems.h"
+#include "platform/Value.h"
 
 namespace platform::linux {
 

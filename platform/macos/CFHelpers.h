@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/Value.h"
-#include "platform/macos/decl/System.h"
+#include "platform/apple/System.h"
 
 namespace platform::macos {
 

@@ -21,7 +21,8 @@ add_subdirectory(settings)
 
 file(GLOB mac_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/macos/*.cpp
      ${CMAKE_CURRENT_SOURCE_DIR}/platform/macos/*.mm)
-add_library(flipwright_macos STATIC ${mac_sources} platform/linux/SystemLog.cpp)
+add_library(flipwright_macos STATIC ${mac_sources} platform/hotpath/MacSenderSource.cpp
+    platform/linux/SystemLog.cpp)
 set_source_files_properties(${mac_sources} PROPERTIES COMPILE_OPTIONS "-fobjc-arc")
 target_link_libraries(flipwright_macos PUBLIC flipwright_core
     "-framework ApplicationServices" "-framework CoreFoundation" "-framework IOKit"

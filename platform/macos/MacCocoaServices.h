@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bundle.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/LoginItems.h"
+#include "platform/Observable.h"
 #include "platform/Screens.h"
-#include "platform/Services.h"
+#include "platform/UserDefaults.h"
+#include "platform/Value.h"
+#include "platform/Workspace.h"
 
 namespace platform::macos {
 

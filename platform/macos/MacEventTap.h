@@ -4,8 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Services.h"
-#include "platform/macos/decl/System.h"
+#include "platform/Event.h"
+#include "platform/EventTapService.h"
+#include "platform/apple/System.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
+#include "platform/apple/SystemObjC.h"
 #include "platform/macos/MacEventTap.h"
-#include "platform/macos/decl/SystemObjC.h"
 
 namespace platform::macos {
 

@@ -2,9 +2,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/apple/SystemObjC.h"
 #include "platform/macos/CFHelpers.h"
 #include "platform/macos/MacCocoaServices.h"
-#include "platform/macos/decl/SystemObjC.h"
 
 namespace platform::macos {
 

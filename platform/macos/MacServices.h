@@ -6,9 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/Accessibility.h"
+#include "platform/DeviceRegistry.h"
+#include "platform/GlobalPreferences.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Observable.h"
 #include "platform/Processes.h"
-#include "platform/Services.h"
 #include "platform/Translocation.h"
+#include "platform/Value.h"
 
 namespace platform::macos {
 

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Services.h"
+#include "platform/Application.h"
+#include "platform/Bundle.h"
+#include "platform/RunLoop.h"
+#include "platform/UserDefaults.h"
+#include "platform/Value.h"
 
 namespace platform::qt {
 

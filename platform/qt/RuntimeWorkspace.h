@@ -7,7 +7,10 @@
 #include <memory>
 #include <set>
 
-#include "platform/Services.h"
+#include "platform/Application.h"
+#include "platform/Bundle.h"
+#include "platform/Observable.h"
+#include "platform/Workspace.h"
 #include "platform/qt/Instances.h"
 #include "platform/session/StandinSession.h"
 

@@ -9,7 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Services.h"
+#include "platform/GlobalPreferences.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Observable.h"
+#include "platform/Value.h"
+#include "platform/Workspace.h"
 #include "platform/session/SessionState.h"
 
 namespace platform::session {

@@ -9,8 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/Accessibility.h"
+#include "platform/Application.h"
+#include "platform/Bundle.h"
+#include "platform/DeviceRegistry.h"
+#include "platform/Event.h"
+#include "platform/EventTapService.h"
+#include "platform/GlobalPreferences.h"
+#include "platform/Log.h"
+#include "platform/LoginItems.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Observable.h"
 #include "platform/Product.h"
-#include "platform/Services.h"
+#include "platform/UserDefaults.h"
+#include "platform/Value.h"
+#include "platform/Workspace.h"
 
 namespace platform::standin {
 

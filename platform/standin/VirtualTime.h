@@ -5,7 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Services.h"
+#include "platform/Clock.h"
+#include "platform/RunLoop.h"
 
 namespace platform::standin {
 

@@ -13,7 +13,10 @@
 #include <string>
 
 #include "platform/Files.h"
-#include "platform/Services.h"
+#include "platform/GlobalPreferences.h"
+#include "platform/LoginItems.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
 
 namespace contract {
 

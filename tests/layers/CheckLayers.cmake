@@ -11,14 +11,17 @@
 # Folder: what its files may include besides themselves ("platform*": platform/ and every
 # folder below it). Subfolders come before the folder that holds them.
 set(layers
+    # The system's own interfaces on a Mac, or our declarations of them: nothing of ours.
+    "platform/apple: "
+    # What the tap callback touches, chosen at compile time below the seam.
+    "platform/hotpath: platform/apple"
     "platform/standin: platform"
     "platform/session: platform platform/standin"
     "platform/linux: platform platform/session"
     "platform/ui: platform"
     "platform/qt: platform platform/linux platform/standin platform/session"
-    "platform/macos: platform platform/linux"
-    # The event type and the sender source are chosen at compile time, here.
-    "platform: platform/macos platform/standin"
+    "platform/macos: platform platform/apple platform/hotpath platform/linux"
+    "platform: platform/hotpath"
     "prefs: platform*"
     "pipeline: platform* prefs"
     "setup: platform* prefs pipeline"
@@ -28,6 +31,8 @@ set(layers
 if(NOT DEFINED ROOT)
     message(FATAL_ERROR "CheckLayers.cmake: give -DROOT=<source folder>")
 endif()
+# A relative root is taken from the working folder, where a script runs.
+file(REAL_PATH "${ROOT}" ROOT)
 
 set(folders "")
 foreach(entry IN LISTS layers)
@@ -107,5 +112,9 @@ if(crossings)
     list(LENGTH crossings count)
     string(JOIN "\n  " listed ${crossings})
     message(FATAL_ERROR "layering: ${count} include(s) cross the folders the wrong way:\n  ${listed}")
+endif()
+# A root without the program's folders would otherwise pass having looked at nothing.
+if(checked EQUAL 0)
+    message(FATAL_ERROR "layering: no file checked below ${ROOT}")
 endif()
 message(STATUS "layering: ${checked} files, every include points down")

@@ -1,7 +1,7 @@
 // A stand-in reaching up into the program and across into platform/qt.
 // The order of these lines is what the check reports.
 // clang-format off
-#include "platform/Services.h"
+#include "platform/Platform.h"
 #import "app/Product.h"
 #include "platform/qt/StandinSession.h"
 #include "../../app/AppDelegate.h"

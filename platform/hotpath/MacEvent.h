@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
-#include "platform/macos/decl/System.h"
+#include "platform/apple/System.h"
 
-namespace platform::macos {
+namespace platform::hotpath {
 
 // A session event as the system hands it to the tap: a thin value around its reference, which
-// it neither retains nor releases. Each field access is one call of the event services.
+// it neither retains nor releases. Each field access is one call of the event services, inline.
+// The Mac tap's callback wraps the system's event in one on its stack and returns the system's
+// event it received, so a pointer to it never outlives the call.
 class MacEvent {
   public:
     explicit MacEvent(CGEventRef ref) : ref_(ref) {}
@@ -25,10 +27,11 @@ class MacEvent {
         CGEventSetDoubleValueField(ref_, static_cast<CGEventField>(field), value);
     }
 
+    // For the Mac services that read more of the event (touches, sender).
     CGEventRef ref() const { return ref_; }
 
   private:
     CGEventRef ref_;
 };
 
-}  // namespace platform::macos
+}  // namespace platform::hotpath

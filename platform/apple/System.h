@@ -3,7 +3,7 @@
 // The system's C interfaces: the frameworks' own headers in a real build, our declarations when
 // the sources are only checked (FLIPWRIGHT_OWN_DECLARATIONS, set by scripts/check-macos.sh).
 #if defined(FLIPWRIGHT_OWN_DECLARATIONS)
-#include "platform/macos/decl/AppleDecls.h"
+#include "platform/apple/AppleDecls.h"
 #else
 #include <ApplicationServices/ApplicationServices.h>
 #include <CoreFoundation/CoreFoundation.h>

@@ -1,10 +1,10 @@
-#include "platform/macos/MacSenderSource.h"
+#include "platform/hotpath/MacSenderSource.h"
 
 #include <dlfcn.h>
 
-#include "platform/macos/decl/System.h"
+#include "platform/apple/System.h"
 
-namespace platform::macos {
+namespace platform::hotpath {
 
 namespace {
 
@@ -33,7 +33,7 @@ const EntryPoints& entryPoints() {
 
 }  // namespace
 
-std::uint64_t MacSenderSource::senderID(const Event& event) const {
+std::uint64_t MacSenderSource::senderID(const MacEvent& event) const {
     const EntryPoints& p = entryPoints();
     if (p.copyHIDEvent == nullptr || p.getSenderID == nullptr || event.ref() == nullptr) return 0;
     const CFTypeRef hidEvent = p.copyHIDEvent(event.ref());
@@ -48,4 +48,4 @@ bool MacSenderSource::available() {
     return p.copyHIDEvent != nullptr && p.getSenderID != nullptr;
 }
 
-}  // namespace platform::macos
+}  // namespace platform::hotpath

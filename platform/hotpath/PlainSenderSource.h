@@ -2,17 +2,17 @@
 
 #include <cstdint>
 
-#include "platform/Event.h"
+#include "platform/hotpath/PlainEvent.h"
 
-namespace platform::standin {
+namespace platform::hotpath {
 
 // Senders as the plain event carries them: what its low-level input event names, 0 when it names
 // none or the event has no low-level input event. Inline, as it runs for every scroll event.
-class StandinSenders {
+class PlainSenderSource {
   public:
-    std::uint64_t senderID(const Event& event) const {
+    std::uint64_t senderID(const PlainEvent& event) const {
         return event.hasHIDEvent ? event.senderID : 0;
     }
 };
 
-}  // namespace platform::standin
+}  // namespace platform::hotpath

@@ -4,7 +4,7 @@
 // Apple's Foundation, AppKit and Service Management reference pages (the class pages named
 // beside each). Only what we call is here; see AppleDecls.h for why they exist.
 
-#include "platform/macos/decl/AppleDecls.h"
+#include "platform/apple/AppleDecls.h"
 
 typedef signed char BOOL;
 typedef long NSInteger;

@@ -1,0 +1,28 @@
+#pragma once
+
+// The device registry, where the sender of a scroll event is looked up by its entry id.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/Value.h"
+
+namespace platform {
+
+class DeviceRegistry {
+  public:
+    using Service = std::uint32_t;  // 0: none
+    static constexpr int classNameSize = 128;
+
+    virtual ~DeviceRegistry() = default;
+    virtual Service matchingService(std::uint64_t entryID) = 0;
+    // Writes the class name into `buffer`, zero-terminated, cut to fit.
+    virtual void className(Service service, char (&buffer)[classNameSize]) = 0;
+    // Looks `key` up on the entry and, with the recursive and parents options (3), its parents.
+    virtual std::optional<Value> searchProperty(Service service, std::string_view plane,
+                                                std::string_view key, int options) = 0;
+    virtual void release(Service service) = 0;
+};
+
+}  // namespace platform
