@@ -15,7 +15,7 @@
 #include "platform/qt/QtServices.h"
 #include "platform/qt/RuntimeWorkspace.h"
 #include "platform/session/StandinSession.h"
-#include "platform/standin/StandinProcesses.h"
+#include "platform/standin/StandinTranslocation.h"
 
 namespace platform::qt {
 

@@ -9,7 +9,8 @@
 #include "platform/Platform.h"
 #include "platform/session/SessionServices.h"
 #include "platform/session/SessionState.h"
-#include "platform/standin/Standins.h"
+#include "platform/standin/StandinEventTap.h"
+#include "platform/standin/StandinRegistry.h"
 
 namespace platform::session {
 

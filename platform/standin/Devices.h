@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/Event.h"
-#include "platform/standin/Standins.h"
+#include "platform/standin/StandinRegistry.h"
 
 namespace platform::standin {
 

@@ -1,10 +1,24 @@
 #pragma once
 
+// In-memory stand-ins for the services only macOS has. Each keeps real state and offers the
+// controls a test or the stand-in session needs to act as the hardware and the user.
+
 #include "platform/Platform.h"
+#include "platform/standin/StandinAccessibility.h"
+#include "platform/standin/StandinApplication.h"
+#include "platform/standin/StandinBundle.h"
+#include "platform/standin/StandinDefaults.h"
+#include "platform/standin/StandinEventTap.h"
 #include "platform/standin/StandinFiles.h"
+#include "platform/standin/StandinGlobalPreferences.h"
+#include "platform/standin/StandinLog.h"
+#include "platform/standin/StandinLoginItems.h"
+#include "platform/standin/StandinNotificationCenter.h"
 #include "platform/standin/StandinProcesses.h"
+#include "platform/standin/StandinRegistry.h"
 #include "platform/standin/StandinScreens.h"
-#include "platform/standin/Standins.h"
+#include "platform/standin/StandinTranslocation.h"
+#include "platform/standin/StandinWorkspace.h"
 #include "platform/standin/VirtualTime.h"
 
 namespace platform::standin {

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/Processes.h"
-#include "platform/Translocation.h"
 
 namespace platform::standin {
 
@@ -45,22 +43,6 @@ class StandinProcesses final : public Processes {
         if (onLaunch) onLaunch(launches.back());
         return std::nullopt;
     }
-};
-
-// Knows the real location of the translocated copies it is told about.
-class StandinTranslocation final : public Translocation {
-  public:
-    std::optional<std::string> originalPath(const std::string& translocatedBundlePath) override {
-        ++lookups;
-        if (translocatedBundlePath.find("/AppTranslocation/") == std::string::npos) return {};
-        const auto it = originals.find(translocatedBundlePath);
-        if (it == originals.end()) return std::nullopt;
-        return it->second;
-    }
-
-    // Controls: translocated bundle path to real location.
-    std::map<std::string, std::string> originals;
-    int lookups = 0;
 };
 
 }  // namespace platform::standin

@@ -1,6 +1,9 @@
 // The stand-ins under the contracts.
+#include "platform/standin/StandinDefaults.h"
 #include "platform/standin/StandinFiles.h"
-#include "platform/standin/Standins.h"
+#include "platform/standin/StandinGlobalPreferences.h"
+#include "platform/standin/StandinLoginItems.h"
+#include "platform/standin/StandinWorkspace.h"
 #include "tests/contract/Contracts.h"
 
 namespace contract {

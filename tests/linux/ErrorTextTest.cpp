@@ -8,9 +8,9 @@
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/linux/XdgLoginItems.h"
+#include "platform/standin/StandinBundle.h"
 #include "platform/standin/StandinFiles.h"
 #include "platform/standin/StandinProcesses.h"
-#include "platform/standin/Standins.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "linux/TempRoot.h"
 #include "platform/Product.h"
 #include "platform/linux/XdgLoginItems.h"
+#include "platform/standin/StandinBundle.h"
 #include "platform/standin/StandinPlatform.h"
-#include "platform/standin/Standins.h"
 #include "setup/Setup.h"
 
 namespace {

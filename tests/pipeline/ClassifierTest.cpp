@@ -2,7 +2,7 @@
 
 #include "pipeline/Classifier.h"
 #include "platform/standin/Devices.h"
-#include "platform/standin/Standins.h"
+#include "platform/standin/StandinRegistry.h"
 #include "platform/standin/VirtualTime.h"
 
 namespace {

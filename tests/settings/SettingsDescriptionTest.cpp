@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/standin/Standins.h"
+#include "platform/standin/StandinBundle.h"
 #include "settings/SettingsDescription.h"
 
 namespace {

@@ -20,7 +20,8 @@
 #include "platform/qt/QtServices.h"
 #include "platform/qt/RuntimeWorkspace.h"
 #include "platform/session/StandinSession.h"
-#include "platform/standin/Standins.h"
+#include "platform/standin/StandinApplication.h"
+#include "platform/standin/StandinBundle.h"
 
 using platform::Value;
 using platform::qt::FileBundle;

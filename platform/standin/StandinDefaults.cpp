@@ -1,0 +1,23 @@
+#include "platform/standin/StandinDefaults.h"
+
+namespace platform::standin {
+
+void StandinDefaults::registerDefaults(const std::vector<std::pair<std::string, Value>>& defaults) {
+    for (const auto& [key, value] : defaults) {
+        registered_[key] = value;
+        registrationOrder.push_back(key);
+    }
+}
+
+std::optional<Value> StandinDefaults::objectForKey(std::string_view key) {
+    if (auto it = stored.find(key); it != stored.end()) return it->second;
+    if (auto it = registered_.find(key); it != registered_.end()) return it->second;
+    return std::nullopt;
+}
+
+void StandinDefaults::setBool(std::string_view key, bool value) {
+    stored[std::string(key)] = value;
+    ++writes;
+}
+
+}  // namespace platform::standin
