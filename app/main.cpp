@@ -14,7 +14,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/MenuBarItem.h"
-#include "app/SessionWindow.h"
+#include "app/SessionWindowFactory.h"
 #include "app/VisibleWindows.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/Product.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-using platform::session::StandinSessionWindow;
+using platform::session::SessionWindow;
 
 // One line on standard error, after the product's name.
 void complain(const std::string& what) {
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
             case platform::qt::Instances::Claim::secondary:
                 // The running copy of this bundle reopened instead. The session window is noted
                 // in the Mac-wide state, which that copy follows, so it opens there.
-                if (hasArgument(arguments, StandinSessionWindow::flag))
+                if (hasArgument(arguments, SessionWindow::flag))
                     services.session.setWindowOpen(true);
                 return 0;
             case platform::qt::Instances::Claim::unanswered:
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     auto menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared());
     menuBarItem->show();
 
-    std::unique_ptr<StandinSessionWindow> session;
+    std::unique_ptr<SessionWindow> session;
     platform::Subscription sessionNoted;
 
     QTimer::singleShot(0, [&] {
@@ -130,8 +130,7 @@ int main(int argc, char** argv) {
         };
 
         // A session window open in the copy before this one (a relaunch, say) comes back.
-        if (hasArgument(arguments, StandinSessionWindow::flag) ||
-            services.session.state().windowOpen)
+        if (hasArgument(arguments, SessionWindow::flag) || services.session.state().windowOpen)
             openSession();
         // A later start with the session flag hands over to this copy and notes the window.
         sessionNoted = services.session.changed.subscribe([&, openSession] {

@@ -14,7 +14,7 @@
 #include "platform/qt/QtScreens.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/RuntimeWorkspace.h"
-#include "platform/session/StandinSession.h"
+#include "platform/session/SessionServices.h"
 #include "platform/standin/StandinTranslocation.h"
 
 namespace platform::qt {
@@ -33,7 +33,7 @@ struct ProgramPlatform {
     linux::BootClock clock;
     linux::SystemLog log{"Flipwright"};
     linux::XdgLoginItems loginItems;
-    session::StandinSession session;
+    session::SessionServices session;
     std::unique_ptr<Instances> instances;  // null without a private runtime directory
     std::unique_ptr<RuntimeWorkspace> workspace;
     linux::LinuxFiles files;

@@ -8,7 +8,7 @@
 
 namespace platform::qt {
 
-RuntimeWorkspace::RuntimeWorkspace(Instances* instances, session::StandinSession& session,
+RuntimeWorkspace::RuntimeWorkspace(Instances* instances, session::SessionServices& session,
                                    Application& application, Bundle& bundle)
     : instances_(instances), session_(session), application_(application), bundle_(bundle) {
     for (const RunningApp& app : runningApplications())
@@ -71,7 +71,7 @@ std::vector<RunningApp> RuntimeWorkspace::runningApplications() {
         }
     }
     if (!listedSelf) apps.push_back(self());
-    for (RunningApp& app : session::utilities::running(session_.state())) {
+    for (RunningApp& app : session_.state().runningUtilities()) {
         apps.push_back(std::move(app));
     }
     return apps;

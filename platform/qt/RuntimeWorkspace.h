@@ -12,7 +12,7 @@
 #include "platform/Observable.h"
 #include "platform/Workspace.h"
 #include "platform/qt/Instances.h"
-#include "platform/session/StandinSession.h"
+#include "platform/session/SessionServices.h"
 
 namespace platform::qt {
 
@@ -26,7 +26,7 @@ class RuntimeWorkspace final : public QObject, public Workspace {
   public:
     // `instances` may be null when there is no private runtime directory; only this copy and
     // the stand-in utilities are listed then.
-    RuntimeWorkspace(Instances* instances, session::StandinSession& session,
+    RuntimeWorkspace(Instances* instances, session::SessionServices& session,
                      Application& application, Bundle& bundle);
 
     std::vector<RunningApp> runningApplications() override;
@@ -56,7 +56,7 @@ class RuntimeWorkspace final : public QObject, public Workspace {
     void watchEnds(const std::vector<Instances::Record>& records);
 
     Instances* instances_;
-    session::StandinSession& session_;
+    session::SessionServices& session_;
     Application& application_;
     Bundle& bundle_;
     Signal launched_;

@@ -1,70 +1,111 @@
 #include "platform/session/SessionServices.h"
 
+#include <QFileInfo>
 #include <algorithm>
+
+#include "platform/UserFiles.h"
+#include "platform/standin/Devices.h"
 
 namespace platform::session {
 
-std::optional<Value> SessionGlobalPreferences::copyValue(std::string_view key) {
-    if (key != naturalScrollingKey || !natural_) return std::nullopt;
-    return Value(*natural_);
-}
+namespace {
 
-Subscription SessionNotificationCenter::addObserver(std::string_view name,
-                                                    std::function<void()> block) {
-    auto it = signals_.find(name);
-    if (it == signals_.end()) it = signals_.try_emplace(std::string(name)).first;
-    return it->second.subscribe(std::move(block));
+QString folderOf(const std::string& path) {
+    return QFileInfo(QString::fromStdString(path)).path();
 }
+}  // namespace
 
-void SessionNotificationCenter::post(std::string_view name) {
-    store_.update([name](SessionState& s) {
-        auto it = s.posted.find(name);
-        if (it == s.posted.end()) it = s.posted.try_emplace(std::string(name), 0).first;
-        ++it->second;
+SessionServices::SessionServices(const std::string& statePath, std::string bundleIdentifier)
+    : store_(statePath), bundleIdentifier_(std::move(bundleIdentifier)), state_(store_.load()) {
+    eventTap.failCreation = state_.tapCreationFails;
+    standin::addAllToRegistry(registry);
+    // The folder must exist to be watched; the file itself may come later. Private, as the
+    // store makes it: whoever comes first decides its mode.
+    platform::makeFolders(folderOf(statePath).toStdString(), 0700);
+    watch();
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { reload(); });
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
+        reload();
+        watch();  // a replaced file is no longer watched
     });
 }
 
-void SessionNotificationCenter::deliver(const SessionState& state) {
-    std::vector<std::string> due;
-    for (const auto& [name, count] : state.posted) {
-        auto seen = seen_.find(name);
-        if (seen == seen_.end() || seen->second != count) due.push_back(name);
-    }
-    seen_ = state.posted;
-    for (const std::string& name : due) {
-        if (auto it = signals_.find(name); it != signals_.end()) it->second.emit();
-    }
+void SessionServices::serve(Platform& p) {
+    p.eventTap = &eventTap;
+    p.registry = &registry;
+    p.accessibility = &accessibility;
+    p.globalPreferences = &globalPreferences;
+    p.distributedCenter = &distributedCenter;
 }
 
-namespace utilities {
-
-RunningApp launch(SessionStore& store, const std::string& bundleIdentifier,
-                  std::optional<std::string> name, bool refusesToQuit) {
-    std::int64_t pid = 0;
-    store.update([&](SessionState& s) {
-        if (s.nextPid > SessionState::lastUtilityPid) return;  // no pid left: none launched
-        pid = s.nextPid++;
-        s.utilities.push_back({pid, bundleIdentifier, name, refusesToQuit});
-    });
-    return RunningApp{pid, bundleIdentifier, name, std::nullopt};
+void SessionServices::watch() {
+    const QString file = QString::fromStdString(store_.path());
+    const QString folder = folderOf(store_.path());
+    if (!watcher_.directories().contains(folder)) watcher_.addPath(folder);
+    if (QFileInfo::exists(file) && !watcher_.files().contains(file)) watcher_.addPath(file);
 }
 
-bool quit(SessionStore& store, std::int64_t pid) {
-    bool found = false;
-    store.update([&](SessionState& s) {
-        found = std::erase_if(s.utilities, [pid](const auto& u) { return u.pid == pid; }) > 0;
-    });
-    return found;
+void SessionServices::reload() {
+    SessionState now = store_.load();
+    if (now == state_) return;
+    state_ = std::move(now);
+    eventTap.failCreation = state_.tapCreationFails;
+    distributedCenter.deliver(state_);
+    changed.emit();
 }
 
-std::vector<RunningApp> running(const SessionState& state) {
-    std::vector<RunningApp> apps;
-    for (const SessionState::Utility& u : state.utilities) {
-        apps.push_back(RunningApp{u.pid, u.bundleIdentifier, u.name, std::nullopt});
-    }
-    return apps;
+void SessionServices::setTrusted(bool trusted) {
+    // An identifier that cannot be a record's key is never trusted.
+    if (!bundleIdentifier_.empty() && bundleIdentifier_.find('\n') == std::string::npos)
+        store_.update([&](SessionState& s) { s.accessibility[bundleIdentifier_] = trusted; });
+    reload();
 }
 
-}  // namespace utilities
+void SessionServices::setNaturalScrolling(std::optional<bool> natural) {
+    store_.update([natural](SessionState& s) { s.naturalScrolling = natural; });
+    distributedCenter.post(GlobalPreferences::naturalScrollingChanged);
+    reload();
+}
+
+RunningApp SessionServices::launchUtility(const std::string& bundleIdentifier,
+                                          std::optional<std::string> name, bool refusesToQuit) {
+    RunningApp app = store_.launchUtility(bundleIdentifier, std::move(name), refusesToQuit);
+    reload();
+    return app;
+}
+
+void SessionServices::quitUtility(std::int64_t pid) {
+    store_.quitUtility(pid);
+    reload();
+}
+
+bool SessionServices::requestUtilityQuit(std::int64_t pid) {
+    const auto& running = state_.utilities;
+    const auto it =
+        std::find_if(running.begin(), running.end(), [pid](const auto& u) { return u.pid == pid; });
+    if (it == running.end() || it->refusesToQuit) return false;
+    quitUtility(pid);
+    return true;
+}
+
+void SessionServices::disableTap(std::uint32_t reason) {
+    eventTap.disable(reason);
+    changed.emit();
+}
+
+void SessionServices::setTapCreationFails(bool fails) {
+    store_.update([fails](SessionState& s) { s.tapCreationFails = fails; });
+    reload();
+}
+
+void SessionServices::openAccessibilitySettings() {
+    store_.update([](SessionState& s) { ++s.settingsOpened; });
+    reload();
+}
+
+void SessionServices::setWindowOpen(bool open) {
+    store_.update([open](SessionState& s) { s.windowOpen = open; });
+    reload();
+}
 
 }  // namespace platform::session

@@ -1,61 +1,78 @@
 #pragma once
 
-// Stand-ins that keep their state in the session file, so that every running copy of the
-// program sees one global preference, one set of running utilities and the same notifications.
-// Changes made by other processes arrive through `deliver`, which whoever watches the file calls
-// with the state it read.
-
-#include <map>
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <optional>
 #include <string>
-#include <string_view>
 
-#include "platform/GlobalPreferences.h"
-#include "platform/NotificationCenter.h"
 #include "platform/Observable.h"
-#include "platform/Value.h"
-#include "platform/Workspace.h"
+#include "platform/Platform.h"
+#include "platform/session/SessionAccessibility.h"
+#include "platform/session/SessionGlobalPreferences.h"
+#include "platform/session/SessionNotificationCenter.h"
 #include "platform/session/SessionState.h"
+#include "platform/session/SessionStore.h"
+#include "platform/standin/StandinEventTap.h"
+#include "platform/standin/StandinRegistry.h"
 
 namespace platform::session {
 
-// The preferences domain shared by all applications: only the natural-scrolling key lives
-// there on this machine.
-class SessionGlobalPreferences final : public GlobalPreferences {
+// The running program's stand-ins for the services only macOS has: the session event tap with
+// the stand-in devices, and the Mac-wide state in the session file (the Accessibility decisions
+// included), followed as any process changes it.
+class SessionServices final : public QObject {
+    Q_OBJECT
   public:
-    explicit SessionGlobalPreferences(SessionStore& store)
-        : store_(store), natural_(store.load().naturalScrolling) {}
-    void synchronize() override { natural_ = store_.load().naturalScrolling; }
-    std::optional<Value> copyValue(std::string_view key) override;
+    SessionServices(const std::string& statePath, std::string bundleIdentifier);
+
+    const SessionState& state() const { return state_; }
+    bool trusted() const { return state_.decision(bundleIdentifier_) == true; }
+    SessionStore& store() { return store_; }
+    const std::string& bundleIdentifier() const { return bundleIdentifier_; }
+
+    // What a person does in the session window.
+    void setTrusted(bool trusted);
+    // Writes the global preference and sends its change notification.
+    void setNaturalScrolling(std::optional<bool> natural);
+    // A utility named `name` (none when absent); one that refuses to quit ignores requests.
+    RunningApp launchUtility(const std::string& bundleIdentifier,
+                             std::optional<std::string> name = std::nullopt,
+                             bool refusesToQuit = false);
+    // The person quits it: always.
+    void quitUtility(std::int64_t pid);
+    // Another application asks it to quit: false when no such utility runs or it refuses.
+    bool requestUtilityQuit(std::int64_t pid);
+    // The system disables this copy's tap, with the reason as its event type.
+    void disableTap(std::uint32_t reason);
+    // While set, no copy can create its tap, granted or not.
+    void setTapCreationFails(bool fails);
+    void openAccessibilitySettings();
+    void setWindowOpen(bool open);
+
+    // Puts the session's services into `p`: the tap, the registry, trust, the global preference
+    // and the distributed notifications.
+    void serve(Platform& p);
+
+    // Reads the state again and passes on what changed; the watcher calls it too.
+    void reload();
+    // After every change of the state, by this process or another.
+    Signal changed;
+
+    SessionAccessibility accessibility{*this};
+    standin::StandinEventTap eventTap{accessibility};
+    standin::StandinRegistry registry;
 
   private:
-    SessionStore& store_;
-    std::optional<bool> natural_;
-};
+    void watch();
 
-// Distributed notifications: a post counts up the name's entry in the file; every process,
-// the poster included, delivers it once it sees the count move.
-class SessionNotificationCenter final : public NotificationCenter {
+    SessionStore store_;
+    std::string bundleIdentifier_;
+    SessionState state_;
+    QFileSystemWatcher watcher_;
+
   public:
-    explicit SessionNotificationCenter(SessionStore& store)
-        : store_(store), seen_(store.load().posted) {}
-    Subscription addObserver(std::string_view name, std::function<void()> block) override;
-    void post(std::string_view name);
-    void deliver(const SessionState& state);
-
-  private:
-    SessionStore& store_;
-    std::map<std::string, std::uint64_t, std::less<>> seen_;
-    std::map<std::string, Signal, std::less<>> signals_;
+    SessionGlobalPreferences globalPreferences{store_};
+    SessionNotificationCenter distributedCenter{store_};
 };
-
-// The conflicting utilities a person starts and quits in the stand-in session.
-namespace utilities {
-// A utility with `name` as its display name (none when absent).
-RunningApp launch(SessionStore& store, const std::string& bundleIdentifier,
-                  std::optional<std::string> name = std::nullopt, bool refusesToQuit = false);
-// False when no such utility runs.
-bool quit(SessionStore& store, std::int64_t pid);
-std::vector<RunningApp> running(const SessionState& state);
-}  // namespace utilities
 
 }  // namespace platform::session

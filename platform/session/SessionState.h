@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Workspace.h"
+
 namespace platform::session {
 
 struct SessionState {
@@ -45,37 +47,14 @@ struct SessionState {
 
     // The decision for `identifier`; none when the user was never asked.
     std::optional<bool> decision(std::string_view identifier) const;
+    // The utilities as the workspace lists them among the running applications.
+    std::vector<RunningApp> runningUtilities() const;
 
     // Lines the session never understood are dropped, and so are repeated utility records; a
     // damaged file reads as what it still holds, a missing one as a new user's state.
     static SessionState parse(std::string_view text);
     std::string serialize() const;
     bool operator==(const SessionState&) const = default;
-};
-
-// The state file. Every change is read, made and written under one lock that all processes
-// take, and lands with a rename, so no reader ever sees half a file.
-class SessionStore {
-  public:
-    explicit SessionStore(std::string path) : path_(std::move(path)) {}
-    // $FLIPWRIGHT_SESSION_STATE when it is an absolute path (the program hands its own to the
-    // stand-in tools so), else flipwright-standin/session.state in the user's configuration
-    // folder (see xdgFolder).
-    static constexpr std::string_view pathVariable = "FLIPWRIGHT_SESSION_STATE";
-    static std::string defaultPath();
-
-    const std::string& path() const { return path_; }
-    // A file that cannot be read reads as a new user's state (see StateFile).
-    SessionState load() const;
-    // Returns the state as written; unchanged (and unwritten) when the file cannot be written,
-    // and a new user's state, unwritten, when the file is there but cannot be read.
-    SessionState update(const std::function<void(SessionState&)>& change);
-    // The same, with none when the change could not be made: the file cannot be read, the folder
-    // made or the file written.
-    std::optional<SessionState> tryUpdate(const std::function<void(SessionState&)>& change);
-
-  private:
-    std::string path_;
 };
 
 }  // namespace platform::session

@@ -9,6 +9,7 @@
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/linux/SystemLog.h"
 #include "platform/session/SessionState.h"
+#include "platform/session/SessionStore.h"
 #include "platform/standin/StandinProcesses.h"
 
 namespace {

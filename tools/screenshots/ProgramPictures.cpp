@@ -10,19 +10,19 @@
 
 #include "Pictures.h"
 #include "app/MenuBarItem.h"
-#include "app/SessionWindow.h"
+#include "app/SessionWindowFactory.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/Product.h"
 #include "platform/linux/Linux.h"
 #include "platform/qt/QtServices.h"
-#include "platform/session/StandinSession.h"
+#include "platform/session/SessionServices.h"
 #include "platform/standin/StandinPlatform.h"
 #include "prefs/Prefs.h"
 
 namespace {
 
 using Done = std::function<void(bool)>;
-using platform::session::StandinSessionWindow;
+using platform::session::SessionWindow;
 
 // The program as a new user starts it: the stand-in session on its own files, Qt's run loop and
 // user defaults, and in-memory stand-ins for what no picture shows (files, processes, login).
@@ -52,10 +52,11 @@ struct Program {
     platform::qt::EventLoopRunLoop runLoop;
     platform::linux::BootClock clock;
     platform::qt::SettingsDefaults defaults{home.filePath("defaults.ini")};
-    platform::session::StandinSession session{file("session/state"), std::string(bundleIdentifier)};
+    platform::session::SessionServices session{file("session/state"),
+                                               std::string(bundleIdentifier)};
     std::unique_ptr<MenuBarItem> menuBarItem;
     bool tray = false;
-    std::unique_ptr<StandinSessionWindow> window;
+    std::unique_ptr<SessionWindow> window;
 };
 
 // Access granted and the tap started, as the pictures of a working program need.
@@ -83,16 +84,16 @@ void menu(Program& program, const QString& file, Done done) {
 
 void menuAfterScroll(Program& program, const QString& file, Done done) {
     grantAndStart(program);
-    program.window->scroll(platform::standin::builtInTrackpad, StandinSessionWindow::Direction::up);
+    program.window->scroll(platform::standin::builtInTrackpad, SessionWindow::ScrollDirection::up);
     afterPainting([&program, file, done] { menu(program, file, done); });
 }
 
 void session(Program& program, const QString& file, Done done) {
-    StandinSessionWindow& w = *program.window;
+    SessionWindow& w = *program.window;
     w.present();
     // Something in the log, so the picture shows what the window is for: a mouse flipped.
     grantAndStart(program);
-    w.scroll(platform::standin::usbMouse, StandinSessionWindow::Direction::down);
+    w.scroll(platform::standin::usbMouse, SessionWindow::ScrollDirection::down);
     afterPainting([&w, file, done] { done(saveWidget(w, file)); });
 }
 

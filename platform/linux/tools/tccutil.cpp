@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/session/SessionState.h"
+#include "platform/session/SessionStore.h"
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4 || std::string(argv[1]) != "reset") {

@@ -19,7 +19,7 @@
 #include "platform/qt/Instances.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/RuntimeWorkspace.h"
-#include "platform/session/StandinSession.h"
+#include "platform/session/SessionServices.h"
 #include "platform/standin/StandinApplication.h"
 #include "platform/standin/StandinBundle.h"
 
@@ -133,8 +133,8 @@ class Session : public ::testing::Test {
 };
 
 TEST_F(Session, TwoCopiesShareTrustPreferenceAndItsNotification) {
-    platform::session::StandinSession one(statePath(), id);
-    platform::session::StandinSession two(statePath(), id);
+    platform::session::SessionServices one(statePath(), id);
+    platform::session::SessionServices two(statePath(), id);
     int notified = 0;
     const auto observer = two.distributedCenter.addObserver(
         platform::GlobalPreferences::naturalScrollingChanged, [&] { ++notified; });
@@ -165,14 +165,14 @@ TEST_F(Session, TwoCopiesShareTrustPreferenceAndItsNotification) {
 
 TEST_F(Session, ItsFolderIsPrivateFromTheStart) {
     // The session makes the folder before its store ever writes, whatever the umask allows.
-    const platform::session::StandinSession session(statePath(), id);
+    const platform::session::SessionServices session(statePath(), id);
     struct stat st {};
     ASSERT_EQ(::stat(dir.filePath("standin").toLocal8Bit().constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
 }
 
 TEST_F(Session, TheWorkspaceListsThisCopyAndTheUtilitiesAndQuitsThem) {
-    platform::session::StandinSession session(statePath(), id);
+    platform::session::SessionServices session(statePath(), id);
     platform::standin::StandinApplication app;
     platform::standin::StandinBundle bundle;
     platform::qt::RuntimeWorkspace workspace(nullptr, session, app, bundle);
@@ -358,7 +358,7 @@ TEST(Instances, AKilledCopyIsToldAndClearedAwayWithoutPolling) {
     // Another identifier, so that the copy started below does not ask this one to quit.
     platform::qt::Instances self(*folder, "/x/Watcher.app", "org.example.Watcher", "Watcher");
     ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
-    platform::session::StandinSession session(dir.filePath("session.state").toStdString(), "");
+    platform::session::SessionServices session(dir.filePath("session.state").toStdString(), "");
     platform::standin::StandinApplication app;
     platform::standin::StandinBundle bundle;
     platform::qt::RuntimeWorkspace workspace(&self, session, app, bundle);

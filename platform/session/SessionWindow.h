@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -21,13 +22,13 @@ class QPlainTextEdit;
 
 namespace platform::session {
 
-class StandinSession;
+class SessionServices;
 
 // A developer's window that acts as the hardware and the user of the services only macOS has:
 // it scrolls and touches with the stand-in devices through the session tap, and sets the
 // Mac-wide Accessibility decision, global natural-scrolling preference and running utilities.
 // Not part of the product: only a command-line flag opens it.
-class StandinSessionWindow final : public QWidget {
+class SessionWindow final : public QWidget {
     Q_OBJECT
   public:
     static constexpr const char* flag = "--standin-session";
@@ -40,17 +41,17 @@ class StandinSessionWindow final : public QWidget {
     using TapPublished = std::function<std::optional<Published>()>;
 
     // `utilities` are the identifiers offered for a utility to start (it may be any).
-    StandinSessionWindow(StandinSession& session, std::vector<std::string> utilities,
-                         TapPublished tapPublished);
-    ~StandinSessionWindow() override;
+    SessionWindow(SessionServices& session, std::vector<std::string> utilities,
+                  TapPublished tapPublished);
+    ~SessionWindow() override;
 
     // Shows the window, or brings it forward.
     void present();
     // Shows the window next to `other` without taking the keyboard from it.
     void presentBeside(const QWidget& other);
 
-    enum class Direction { up, down, left, right };
-    void scroll(const platform::standin::StandinDevice& device, Direction direction);
+    enum class ScrollDirection { up, down, left, right };
+    void scroll(const platform::standin::StandinDevice& device, ScrollDirection direction);
     void gesture(int fingers);
     const platform::standin::StandinDevice& chosenDevice() const;
     QString logText() const;
@@ -59,13 +60,22 @@ class StandinSessionWindow final : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The window's sections, top to bottom.
+    QLabel* createIntro();
+    QGroupBox* createDevicesBox();
+    QGroupBox* createMacBox();
+    QFrame* createPrompt(QWidget* parent);
+    QGroupBox* createTapBox();
+    QGroupBox* createUtilitiesBox(const std::vector<std::string>& identifiers);
+    QGroupBox* createLogBox();
+
     void refresh();
     void post(std::uint32_t type, platform::Event event, const QString& what);
     void log(const QString& line);
     void startUtility();
     static QString describe(const QString& id, const QString& name, bool refuses);
 
-    StandinSession& session_;
+    SessionServices& session_;
     TapPublished tapPublished_;
     QComboBox* devices_;
     QComboBox* natural_;

@@ -9,21 +9,20 @@
 #include <QTest>
 
 #include "platform/session/SessionServices.h"
-#include "platform/session/StandinSession.h"
-#include "platform/session/StandinSessionWindow.h"
+#include "platform/session/SessionWindow.h"
 #include "support/AccessibleTree.h"
 #include "support/StandinTest.h"
 
 namespace {
 
 namespace standin = platform::standin;
-using platform::session::StandinSessionWindow;
+using platform::session::SessionWindow;
 
-class StandinSessionWindowTest : public StandinTest {
+class SessionWindowTest : public StandinTest {
   protected:
-    StandinSessionWindowTest()
+    SessionWindowTest()
         : session(path("standin/session.state"), "org.flipwright.Flipwright"),
-          window(session, {}, [] { return std::optional<StandinSessionWindow::Published>(); }) {
+          window(session, {}, [] { return std::optional<SessionWindow::Published>(); }) {
         window.show();
     }
     std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
@@ -48,11 +47,11 @@ class StandinSessionWindowTest : public StandinTest {
     }
 
     QTemporaryDir dir;
-    platform::session::StandinSession session;
-    StandinSessionWindow window;
+    platform::session::SessionServices session;
+    SessionWindow window;
 };
 
-TEST_F(StandinSessionWindowTest, QuitSelectedQuitsTheChosenUtilityAndSaysWhich) {
+TEST_F(SessionWindowTest, QuitSelectedQuitsTheChosenUtilityAndSaysWhich) {
     start("com.caldis.Mos", "Other Scroller");
     start("com.lujjjh.LinearMouse", "Wheel Helper");
     auto* list = find<QListWidget>("utilities");
@@ -65,14 +64,13 @@ TEST_F(StandinSessionWindowTest, QuitSelectedQuitsTheChosenUtilityAndSaysWhich) 
     EXPECT_EQ(list->count(), 1);
 }
 
-TEST_F(StandinSessionWindowTest, UtilitiesStartWithTheirIdentifierAsTypedAndAnOptionalName) {
+TEST_F(SessionWindowTest, UtilitiesStartWithTheirIdentifierAsTypedAndAnOptionalName) {
     // Typing a known identifier in other letter case keeps the case: the match is exact.
     start("COM.CALDIS.MOS");
     start("com.caldis.Mos", "Other Scroller", true);
     ASSERT_EQ(utilities().size(), 2u);
     EXPECT_EQ(utilities()[0].bundleIdentifier, "COM.CALDIS.MOS");
-    const std::vector<platform::RunningApp> apps =
-        platform::session::utilities::running(session.state());
+    const std::vector<platform::RunningApp> apps = session.state().runningUtilities();
     EXPECT_EQ(apps[0].localizedName, std::nullopt);  // an empty name is no name
     EXPECT_EQ(apps[1].localizedName, "Other Scroller");
 
@@ -92,7 +90,7 @@ platform::Event* record(platform::TapProxy, std::uint32_t type, platform::Event*
     return e;
 }
 
-TEST_F(StandinSessionWindowTest, TheSystemsDisablingAndAFailingTapCreationCanBeCaused) {
+TEST_F(SessionWindowTest, TheSystemsDisablingAndAFailingTapCreationCanBeCaused) {
     session.setTrusted(true);
     platform::TapPort* port = session.eventTap.createTap(
         platform::Tap::sessionEventTap, platform::Tap::headInsertEventTap,
@@ -110,9 +108,9 @@ TEST_F(StandinSessionWindowTest, TheSystemsDisablingAndAFailingTapCreationCanBeC
 
     // Creation fails while granted, in this copy and in any other (a relaunched one).
     find<QCheckBox>("tapCreationFails")->click();
-    platform::session::StandinSession other(path("standin/session.state"),
-                                            "org.flipwright.Flipwright");
-    for (platform::session::StandinSession* s : {&session, &other}) {
+    platform::session::SessionServices other(path("standin/session.state"),
+                                             "org.flipwright.Flipwright");
+    for (platform::session::SessionServices* s : {&session, &other}) {
         EXPECT_TRUE(s->accessibility.isProcessTrusted());
         EXPECT_EQ(
             s->eventTap.createTap(platform::Tap::sessionEventTap, platform::Tap::headInsertEventTap,
@@ -124,7 +122,7 @@ TEST_F(StandinSessionWindowTest, TheSystemsDisablingAndAFailingTapCreationCanBeC
     EXPECT_FALSE(other.eventTap.failCreation);
 }
 
-TEST_F(StandinSessionWindowTest, EveryControlIsNamedAndTheNewOnesAreFoundByName) {
+TEST_F(SessionWindowTest, EveryControlIsNamedAndTheNewOnesAreFoundByName) {
     accessible::expectNamed(&window);
     accessible::expectFound(&window,
                             {

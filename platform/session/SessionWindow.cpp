@@ -1,4 +1,4 @@
-#include "platform/session/StandinSessionWindow.h"
+#include "platform/session/SessionWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Product.h"
-#include "platform/session/StandinSession.h"
+#include "platform/session/SessionServices.h"
 
 namespace platform::session {
 
@@ -58,9 +58,8 @@ QPushButton* button(const QString& title, QWidget* parent, const char* name) {
 
 }  // namespace
 
-StandinSessionWindow::StandinSessionWindow(StandinSession& session,
-                                           std::vector<std::string> utilities,
-                                           TapPublished tapPublished)
+SessionWindow::SessionWindow(SessionServices& session, std::vector<std::string> utilities,
+                             TapPublished tapPublished)
     : session_(session),
       tapPublished_(std::move(tapPublished)),
       promptsSeen_(session.state().prompts),
@@ -69,52 +68,68 @@ StandinSessionWindow::StandinSessionWindow(StandinSession& session,
     setWindowTitle(named({}, " stand-in session"));
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(createIntro());
+    layout->addWidget(createDevicesBox());
+    layout->addWidget(createMacBox());
+    layout->addWidget(createTapBox());
+    layout->addWidget(createUtilitiesBox(utilities));
+    layout->addWidget(createLogBox(), 1);
 
+    resize(760, 720);
+    changed_ = session_.changed.subscribe([this] { refresh(); });
+    refresh();
+}
+
+QLabel* SessionWindow::createIntro() {
     auto* intro = new QLabel(named("Acts as this Mac's hardware and user for the services only "
                                    "macOS has. Its settings are shared by every running copy of ",
                                    " and kept across restarts."),
                              this);
     intro->setWordWrap(true);
-    layout->addWidget(intro);
+    return intro;
+}
 
-    // Devices.
-    auto* deviceBox = new QGroupBox("Pointing devices", this);
-    auto* deviceLayout = new QVBoxLayout(deviceBox);
-    devices_ = new QComboBox(deviceBox);
+QGroupBox* SessionWindow::createDevicesBox() {
+    auto* box = new QGroupBox("Pointing devices", this);
+    auto* layout = new QVBoxLayout(box);
+    devices_ = new QComboBox(box);
     devices_->setObjectName("device");
     devices_->setAccessibleName("Pointing device");
     for (const standin::StandinDevice& d : standin::allDevices)
         devices_->addItem(text(d.label));
     auto* deviceRow = new QFormLayout;
     deviceRow->addRow("Device:", devices_);
-    deviceLayout->addLayout(deviceRow);
+    layout->addLayout(deviceRow);
     auto* scrolls = new QHBoxLayout;
-    const std::pair<const char*, Direction> directions[] = {{"Scroll up", Direction::up},
-                                                            {"Scroll down", Direction::down},
-                                                            {"Scroll left", Direction::left},
-                                                            {"Scroll right", Direction::right}};
+    const std::pair<const char*, ScrollDirection> directions[] = {
+        {"Scroll up", ScrollDirection::up},
+        {"Scroll down", ScrollDirection::down},
+        {"Scroll left", ScrollDirection::left},
+        {"Scroll right", ScrollDirection::right}};
     for (const auto& [title, direction] : directions) {
-        QPushButton* b = button(title, deviceBox, title);
+        QPushButton* b = button(title, box, title);
         connect(b, &QPushButton::clicked, this,
                 [this, d = direction] { scroll(chosenDevice(), d); });
         scrolls->addWidget(b);
     }
-    deviceLayout->addLayout(scrolls);
+    layout->addLayout(scrolls);
     auto* gestures = new QHBoxLayout;
     for (int fingers : {1, 2}) {
-        QPushButton* b = button(fingers == 1 ? "Gesture, 1 finger" : "Gesture, 2 fingers",
-                                deviceBox, fingers == 1 ? "gesture1" : "gesture2");
+        QPushButton* b = button(fingers == 1 ? "Gesture, 1 finger" : "Gesture, 2 fingers", box,
+                                fingers == 1 ? "gesture1" : "gesture2");
         connect(b, &QPushButton::clicked, this, [this, fingers] { gesture(fingers); });
         gestures->addWidget(b);
     }
     gestures->addStretch();
-    deviceLayout->addLayout(gestures);
-    layout->addWidget(deviceBox);
+    layout->addLayout(gestures);
+    return box;
+}
 
-    // The Mac-wide settings.
-    auto* systemBox = new QGroupBox("This Mac", this);
-    auto* form = new QFormLayout(systemBox);
-    natural_ = new QComboBox(systemBox);
+// The Mac-wide settings.
+QGroupBox* SessionWindow::createMacBox() {
+    auto* box = new QGroupBox("This Mac", this);
+    auto* form = new QFormLayout(box);
+    natural_ = new QComboBox(box);
     natural_->setObjectName("naturalScrolling");
     natural_->setAccessibleName("Natural scrolling");
     natural_->addItems({"Not set (reads as natural)", "Natural", "Standard"});
@@ -124,7 +139,7 @@ StandinSessionWindow::StandinSessionWindow(StandinSession& session,
                 .arg(natural_->currentText()));
     });
     form->addRow("Natural scrolling:", natural_);
-    trusted_ = new QCheckBox(named({}, " may control this computer (Accessibility)"), systemBox);
+    trusted_ = new QCheckBox(named({}, " may control this computer (Accessibility)"), box);
     trusted_->setObjectName("trusted");
     // Toggled, not clicked: assistive technology toggles the box without a click.
     connect(trusted_, &QCheckBox::toggled, this, [this](bool on) {
@@ -134,25 +149,30 @@ StandinSessionWindow::StandinSessionWindow(StandinSession& session,
     });
     form->addRow("Privacy:", trusted_);
     settingsNotice_ =
-        new QLabel("System Settings opened at Privacy & Security, Accessibility.", systemBox);
+        new QLabel("System Settings opened at Privacy & Security, Accessibility.", box);
     settingsNotice_->setObjectName("settingsNotice");
     settingsNotice_->setStyleSheet("color: palette(highlight); font-weight: bold;");
     settingsNotice_->hide();
     form->addRow(QString(), settingsNotice_);
+    form->addRow(createPrompt(box));
+    return box;
+}
 
-    prompt_ = new QFrame(systemBox);
+// The system's Accessibility prompt, shown while one asked for is unanswered.
+QFrame* SessionWindow::createPrompt(QWidget* parent) {
+    prompt_ = new QFrame(parent);
     prompt_->setObjectName("prompt");
     prompt_->setFrameShape(QFrame::StyledPanel);
-    auto* promptLayout = new QHBoxLayout(prompt_);
-    promptLayout->addWidget(new QLabel(named("\u201C",
-                                             "\u201D would like to control this "
-                                             "computer using accessibility features."),
-                                       prompt_),
-                            1);
+    auto* layout = new QHBoxLayout(prompt_);
+    layout->addWidget(new QLabel(named("\u201C",
+                                       "\u201D would like to control this "
+                                       "computer using accessibility features."),
+                                 prompt_),
+                      1);
     QPushButton* allow = button("Allow", prompt_, "allow");
     QPushButton* deny = button("Deny", prompt_, "deny");
-    promptLayout->addWidget(allow);
-    promptLayout->addWidget(deny);
+    layout->addWidget(allow);
+    layout->addWidget(deny);
     connect(allow, &QPushButton::clicked, this, [this] {
         promptsSeen_ = session_.state().prompts;
         session_.setTrusted(true);
@@ -165,18 +185,19 @@ StandinSessionWindow::StandinSessionWindow(StandinSession& session,
         refresh();
     });
     prompt_->hide();
-    form->addRow(prompt_);
-    layout->addWidget(systemBox);
+    return prompt_;
+}
 
-    // The tap as the system treats it.
-    auto* tapBox = new QGroupBox("The event tap", this);
-    auto* tapLayout = new QHBoxLayout(tapBox);
+// The tap as the system treats it.
+QGroupBox* SessionWindow::createTapBox() {
+    auto* box = new QGroupBox("The event tap", this);
+    auto* layout = new QHBoxLayout(box);
     const std::pair<const char*, std::uint32_t> disables[] = {
         {"The system disables the tap (timeout)", platform::EventType::tapDisabledByTimeout},
         {"The system disables the tap (user input)", platform::EventType::tapDisabledByUserInput}};
     for (const auto& [title, reason] : disables) {
         QPushButton* b =
-            button(title, tapBox,
+            button(title, box,
                    reason == platform::EventType::tapDisabledByTimeout ? "disableTapTimeout"
                                                                        : "disableTapUserInput");
         connect(b, &QPushButton::clicked, this, [this, what = QString(title), r = reason] {
@@ -185,9 +206,9 @@ StandinSessionWindow::StandinSessionWindow(StandinSession& session,
             log(what + (had ? "" : "  (no tap installed)") +
                 (session_.eventTap.tapEnabled() ? "; the tap enabled itself again" : ""));
         });
-        tapLayout->addWidget(b);
+        layout->addWidget(b);
     }
-    tapCreationFails_ = new QCheckBox("Tap creation fails", tapBox);
+    tapCreationFails_ = new QCheckBox("Tap creation fails", box);
     tapCreationFails_->setObjectName("tapCreationFails");
     tapCreationFails_->setToolTip(
         named("While on, no copy of ", " can create its tap, even with access granted."));
@@ -195,33 +216,35 @@ StandinSessionWindow::StandinSessionWindow(StandinSession& session,
         session_.setTapCreationFails(on);
         log(on ? "Tap creation now fails" : "Tap creation works again");
     });
-    tapLayout->addWidget(tapCreationFails_);
-    tapLayout->addStretch();
-    layout->addWidget(tapBox);
+    layout->addWidget(tapCreationFails_);
+    layout->addStretch();
+    return box;
+}
 
-    // Conflicting utilities.
-    auto* utilityBox = new QGroupBox("Other scroll utilities", this);
-    auto* utilityLayout = new QVBoxLayout(utilityBox);
+// Conflicting utilities: `identifiers` are offered for one to start.
+QGroupBox* SessionWindow::createUtilitiesBox(const std::vector<std::string>& identifiers) {
+    auto* box = new QGroupBox("Other scroll utilities", this);
+    auto* layout = new QVBoxLayout(box);
     auto* start = new QFormLayout;
-    utilityId_ = new QComboBox(utilityBox);
+    utilityId_ = new QComboBox(box);
     utilityId_->setObjectName("utilityIdentifier");
     utilityId_->setAccessibleName("Bundle identifier");
     utilityId_->setEditable(true);
     utilityId_->lineEdit()->setAccessibleName("Bundle identifier");
-    for (const std::string& id : utilities)
+    for (const std::string& id : identifiers)
         utilityId_->addItem(text(id));
     // Identifiers match exactly, letter case included, so entry must not correct the case.
     utilityId_->completer()->setCaseSensitivity(Qt::CaseSensitive);
     utilityId_->setInsertPolicy(QComboBox::NoInsert);
     start->addRow("Bundle identifier:", utilityId_);
-    utilityName_ = new QLineEdit(utilityBox);
+    utilityName_ = new QLineEdit(box);
     utilityName_->setObjectName("utilityName");
     utilityName_->setAccessibleName("Display name");
     utilityName_->setPlaceholderText("Empty: the utility has no name");
     start->addRow("Display name:", utilityName_);
-    refuses_ = new QCheckBox("Refuses to quit", utilityBox);
+    refuses_ = new QCheckBox("Refuses to quit", box);
     refuses_->setObjectName("refusesToQuit");
-    QPushButton* launch = button("Start", utilityBox, "startUtility");
+    QPushButton* launch = button("Start", box, "startUtility");
     auto* startRow = new QHBoxLayout;
     startRow->addWidget(refuses_);
     startRow->addStretch();
@@ -229,13 +252,13 @@ StandinSessionWindow::StandinSessionWindow(StandinSession& session,
     start->addRow(startRow);
     connect(launch, &QPushButton::clicked, this, [this] { startUtility(); });
     connect(utilityName_, &QLineEdit::returnPressed, this, [this] { startUtility(); });
-    utilityLayout->addLayout(start);
-    utilities_ = new QListWidget(utilityBox);
+    layout->addLayout(start);
+    utilities_ = new QListWidget(box);
     utilities_->setObjectName("utilities");
     utilities_->setAccessibleName("Running utilities");
     utilities_->setMaximumHeight(80);
-    utilityLayout->addWidget(utilities_);
-    QPushButton* quit = button("Quit selected", utilityBox, "quitUtility");
+    layout->addWidget(utilities_);
+    QPushButton* quit = button("Quit selected", box, "quitUtility");
     connect(quit, &QPushButton::clicked, this, [this] {
         const QListWidgetItem* item = utilities_->currentItem();
         if (item == nullptr) return;
@@ -245,32 +268,29 @@ StandinSessionWindow::StandinSessionWindow(StandinSession& session,
         session_.quitUtility(pid);
         log("Quit " + what);
     });
-    utilityLayout->addWidget(quit, 0, Qt::AlignLeft);
-    layout->addWidget(utilityBox);
+    layout->addWidget(quit, 0, Qt::AlignLeft);
+    return box;
+}
 
-    // The log.
-    auto* logBox = new QGroupBox("Events before and after the tap", this);
-    auto* logLayout = new QVBoxLayout(logBox);
-    log_ = new QPlainTextEdit(logBox);
+QGroupBox* SessionWindow::createLogBox() {
+    auto* box = new QGroupBox("Events before and after the tap", this);
+    auto* layout = new QVBoxLayout(box);
+    log_ = new QPlainTextEdit(box);
     log_->setObjectName("log");
     log_->setAccessibleName("Event log");
     log_->setReadOnly(true);
     log_->setLineWrapMode(QPlainTextEdit::NoWrap);
     log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    logLayout->addWidget(log_);
-    QPushButton* clearLog = button("Clear", logBox, "clearLog");
-    connect(clearLog, &QPushButton::clicked, log_, &QPlainTextEdit::clear);
-    logLayout->addWidget(clearLog, 0, Qt::AlignLeft);
-    layout->addWidget(logBox, 1);
-
-    resize(760, 720);
-    changed_ = session_.changed.subscribe([this] { refresh(); });
-    refresh();
+    layout->addWidget(log_);
+    QPushButton* clear = button("Clear", box, "clearLog");
+    connect(clear, &QPushButton::clicked, log_, &QPlainTextEdit::clear);
+    layout->addWidget(clear, 0, Qt::AlignLeft);
+    return box;
 }
 
-StandinSessionWindow::~StandinSessionWindow() = default;
+SessionWindow::~SessionWindow() = default;
 
-void StandinSessionWindow::present() {
+void SessionWindow::present() {
     // Noted in the Mac-wide state until a person closes the window, so that the window comes
     // back in the copy that a relaunch or the next start brings.
     if (!session_.state().windowOpen) session_.setWindowOpen(true);
@@ -279,7 +299,7 @@ void StandinSessionWindow::present() {
     activateWindow();
 }
 
-void StandinSessionWindow::presentBeside(const QWidget& other) {
+void SessionWindow::presentBeside(const QWidget& other) {
     if (!session_.state().windowOpen) session_.setWindowOpen(true);
     const QRect area = other.screen() != nullptr ? other.screen()->availableGeometry() : QRect();
     const QRect next = other.frameGeometry();
@@ -301,23 +321,23 @@ void StandinSessionWindow::presentBeside(const QWidget& other) {
     setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
-void StandinSessionWindow::closeEvent(QCloseEvent* event) {
+void SessionWindow::closeEvent(QCloseEvent* event) {
     // Only a person closing it (through the window system) counts: the application closes every
     // window when it quits, and the window is to come back in the copy that a relaunch brings.
     if (event->spontaneous()) session_.setWindowOpen(false);
     QWidget::closeEvent(event);
 }
 
-const standin::StandinDevice& StandinSessionWindow::chosenDevice() const {
+const standin::StandinDevice& SessionWindow::chosenDevice() const {
     const int index = std::max(0, devices_->currentIndex());
     return standin::allDevices[static_cast<std::size_t>(index) % standin::allDevices.size()];
 }
 
-QString StandinSessionWindow::logText() const {
+QString SessionWindow::logText() const {
     return log_->toPlainText();
 }
 
-void StandinSessionWindow::refresh() {
+void SessionWindow::refresh() {
     const session::SessionState& state = session_.state();
     trusted_->setChecked(session_.trusted());
     tapCreationFails_->setChecked(state.tapCreationFails);
@@ -341,7 +361,7 @@ void StandinSessionWindow::refresh() {
     }
 }
 
-void StandinSessionWindow::startUtility() {
+void SessionWindow::startUtility() {
     const QString id = utilityId_->currentText().trimmed();
     if (id.isEmpty()) return;
     const QString name = utilityName_->text().trimmed();
@@ -351,17 +371,17 @@ void StandinSessionWindow::startUtility() {
     log(QString("Started %1 (pid %2)").arg(describe(id, name, refuses_->isChecked())).arg(app.pid));
 }
 
-QString StandinSessionWindow::describe(const QString& id, const QString& name, bool refuses) {
+QString SessionWindow::describe(const QString& id, const QString& name, bool refuses) {
     QString what = name.isEmpty() ? "(no name) " + id : name + " \u2014 " + id;
     if (refuses) what += ", refuses to quit";
     return what;
 }
 
-void StandinSessionWindow::log(const QString& line) {
+void SessionWindow::log(const QString& line) {
     log_->appendPlainText(line);
 }
 
-void StandinSessionWindow::post(std::uint32_t type, Event event, const QString& what) {
+void SessionWindow::post(std::uint32_t type, Event event, const QString& what) {
     const Event before = event;
     const bool tapped = session_.eventTap.tapEnabled();
     const Event* after = session_.eventTap.post(type, event);
@@ -375,12 +395,14 @@ void StandinSessionWindow::post(std::uint32_t type, Event event, const QString& 
     log(what + "\n  before " + fields(before) + "\n  after  " + fields(*after) + "\n  " + outcome);
 }
 
-void StandinSessionWindow::scroll(const standin::StandinDevice& device, Direction direction) {
+void SessionWindow::scroll(const standin::StandinDevice& device, ScrollDirection direction) {
     // Positive deltas scroll up and left, as the window server counts them.
-    const std::int64_t dy = direction == Direction::up ? 1 : direction == Direction::down ? -1 : 0;
-    const std::int64_t dx = direction == Direction::left    ? 1
-                            : direction == Direction::right ? -1
-                                                            : 0;
+    const std::int64_t dy = direction == ScrollDirection::up     ? 1
+                            : direction == ScrollDirection::down ? -1
+                                                                 : 0;
+    const std::int64_t dx = direction == ScrollDirection::left    ? 1
+                            : direction == ScrollDirection::right ? -1
+                                                                  : 0;
     const char* names[] = {"up", "down", "left", "right"};
     const QString title = text(device.label) + ", scroll " + names[static_cast<int>(direction)];
     // Fingers rest on a multi-touch surface before its scroll begins.
@@ -413,7 +435,7 @@ void StandinSessionWindow::scroll(const standin::StandinDevice& device, Directio
     }
 }
 
-void StandinSessionWindow::gesture(int fingers) {
+void SessionWindow::gesture(int fingers) {
     post(platform::EventType::gesture, standin::gestureEvent(fingers),
          QString("Gesture with %1 finger%2 touching").arg(fingers).arg(fingers == 1 ? "" : "s"));
 }

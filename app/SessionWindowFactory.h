@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "pipeline/ScrollTap.h"
-#include "platform/session/StandinSessionWindow.h"
+#include "platform/session/SessionWindow.h"
 
 // The stand-in session window of the running program, whose log shows what the shared tap
 // publishes.
-inline std::unique_ptr<platform::session::StandinSessionWindow> makeSessionWindow(
-    platform::session::StandinSession& session) {
-    using Window = platform::session::StandinSessionWindow;
+inline std::unique_ptr<platform::session::SessionWindow> makeSessionWindow(
+    platform::session::SessionServices& session) {
+    using Window = platform::session::SessionWindow;
     return std::make_unique<Window>(
         session,
         std::vector<std::string>(ScrollTap::knownConflicts.begin(),

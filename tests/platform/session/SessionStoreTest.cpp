@@ -4,33 +4,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
-#include "platform/session/SessionServices.h"
+#include "platform/session/SessionGlobalPreferences.h"
 #include "platform/session/SessionState.h"
+#include "platform/session/SessionStore.h"
+#include "tests/platform/session/SessionFile.h"
 
 namespace session = platform::session;
 using session::SessionState;
 using session::SessionStore;
 
 namespace {
-
-class SessionFile : public ::testing::Test {
-  protected:
-    SessionFile() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("flipwright-session-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-    }
-    ~SessionFile() override { std::filesystem::remove_all(dir_); }
-    std::string path() const { return (dir_ / "sub" / "session.state").string(); }
-
-    std::filesystem::path dir_;
-};
 
 TEST_F(SessionFile, ANewUserHasTheGlobalPreferenceAbsent) {
     SessionStore store(path());
@@ -49,8 +39,8 @@ TEST_F(SessionFile, StateSurvivesInTheFileAndReachesEveryReader) {
         s.windowOpen = true;
         s.naturalScrolling = false;
     });
-    const platform::RunningApp utility = session::utilities::launch(writer, "com.caldis.Mos");
-    session::utilities::launch(writer, "com.lujjjh.LinearMouse");
+    const platform::RunningApp utility = writer.launchUtility("com.caldis.Mos");
+    writer.launchUtility("com.lujjjh.LinearMouse");
 
     SessionStore reader(path());  // another process, or the next run
     const SessionState state = reader.load();
@@ -65,83 +55,15 @@ TEST_F(SessionFile, StateSurvivesInTheFileAndReachesEveryReader) {
     EXPECT_EQ(prefs.copyValue(platform::GlobalPreferences::naturalScrollingKey),
               platform::Value(false));
 
-    EXPECT_TRUE(session::utilities::quit(reader, utility.pid));
-    EXPECT_FALSE(session::utilities::quit(reader, utility.pid));
+    EXPECT_TRUE(reader.quitUtility(utility.pid));
+    EXPECT_FALSE(reader.quitUtility(utility.pid));
     EXPECT_EQ(writer.load().utilities.size(), 1u);
-}
-
-TEST(SessionState, RoundTripsAndSkipsWhatItCannotRead) {
-    SessionState state;
-    state.windowOpen = true;
-    state.naturalScrolling = true;
-    state.utilities = {{.pid = 10'000'004, .bundleIdentifier = "com.caldis.Mos"}};
-    state.nextPid = 10'000'005;
-    state.prompts = 3;
-    state.settingsOpened = 2;
-    state.posted[std::string(platform::GlobalPreferences::naturalScrollingChanged)] = 7;
-    state.accessibility = {{"org.flipwright.Flipwright", true}, {"org.a spaced id", false}};
-    EXPECT_EQ(SessionState::parse(state.serialize()), state);
-    EXPECT_EQ(state.decision("org.a spaced id"), false);
-    EXPECT_EQ(state.decision("org.never.asked"), std::nullopt);
-
-    const SessionState damaged = SessionState::parse(
-        "windowOpen=yes\nnaturalScrolling=maybe\nutility=abc com.x\nutility=10000090 com.y\n"
-        "prompts=-1\nnoise\n=\nposted=OnlyAName\naccessibility=org.x maybe\n"
-        "accessibility=allowed\naccessibility= allowed\n");
-    EXPECT_FALSE(damaged.windowOpen);
-    EXPECT_FALSE(damaged.naturalScrolling.has_value());
-    ASSERT_EQ(damaged.utilities.size(), 1u);
-    EXPECT_EQ(damaged.utilities[0].bundleIdentifier, "com.y");
-    EXPECT_EQ(damaged.nextPid, 10'000'091);  // a new utility never reuses a listed pid
-    EXPECT_EQ(damaged.prompts, 0u);
-    EXPECT_TRUE(damaged.posted.empty());
-    EXPECT_TRUE(damaged.accessibility.empty());
-}
-
-TEST_F(SessionFile, ANotificationReachesEveryProcessOncePerPost) {
-    SessionStore store(path());
-    session::SessionNotificationCenter poster(store);
-    session::SessionNotificationCenter other(store);
-    int posterCalls = 0, otherCalls = 0, unrelated = 0;
-    const auto a = poster.addObserver("Changed", [&] { ++posterCalls; });
-    const auto b = other.addObserver("Changed", [&] { ++otherCalls; });
-    const auto c = other.addObserver("Else", [&] { ++unrelated; });
-
-    poster.post("Changed");
-    other.deliver(store.load());
-    poster.deliver(store.load());
-    other.deliver(store.load());  // nothing new
-    EXPECT_EQ(otherCalls, 1);
-    EXPECT_EQ(posterCalls, 1);
-    EXPECT_EQ(unrelated, 0);
-
-    // A center made after a post does not replay it.
-    session::SessionNotificationCenter late(store);
-    int lateCalls = 0;
-    const auto d = late.addObserver("Changed", [&] { ++lateCalls; });
-    late.deliver(store.load());
-    EXPECT_EQ(lateCalls, 0);
-}
-
-TEST(SessionState, PidsAtTheEndOfTheRangeAndRepeatedRecordsAreDropped) {
-    const SessionState state = SessionState::parse(
-        "utility=9223372036854775807 com.largest\n"
-        "utility=10000001 com.a\nutility=10000001 com.a\nutility=10000001 com.b\n"
-        "utility=5 com.small\n");
-    ASSERT_EQ(state.utilities.size(), 1u);
-    EXPECT_EQ(state.utilities[0],
-              (SessionState::Utility{.pid = 10'000'001, .bundleIdentifier = "com.a"}));
-    EXPECT_EQ(state.nextPid, 10'000'002);
-
-    const SessionState last = SessionState::parse("utility=9223372036854775806 com.x\n");
-    ASSERT_EQ(last.utilities.size(), 1u);
-    EXPECT_EQ(last.nextPid, std::numeric_limits<std::int64_t>::max());
 }
 
 TEST_F(SessionFile, WithEveryPidHandedOutNoUtilityIsLaunched) {
     SessionStore store(path());
     store.update([](SessionState& s) { s.nextPid = std::numeric_limits<std::int64_t>::max(); });
-    EXPECT_EQ(session::utilities::launch(store, "com.caldis.Mos").pid, 0);
+    EXPECT_EQ(store.launchUtility("com.caldis.Mos").pid, 0);
     EXPECT_TRUE(store.load().utilities.empty());
     EXPECT_EQ(store.load().nextPid, std::numeric_limits<std::int64_t>::max());
 }
