@@ -11,7 +11,8 @@
 #include "pipeline/ScrollTap.h"
 #include "platform/Product.h"
 #include "platform/macos/MacPlatform.h"
-#include "platform/qt/QtServices.h"
+#include "platform/qt/EventLoopRunLoop.h"
+#include "platform/qt/QtApplication.h"
 #include "prefs/Prefs.h"
 
 int main(int argc, char** argv) {

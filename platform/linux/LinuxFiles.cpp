@@ -13,7 +13,7 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/UserFiles.h"
+#include "platform/posix/UserFiles.h"
 
 namespace platform::linux {
 
@@ -121,7 +121,7 @@ int copyTree(const std::string& from, const std::string& to) {
     // The folder stays writable to us until its contents are in.
     if (mkdir(to.c_str(), 0700) != 0) return errno;
     int error = 0;
-    const std::vector<std::string> names = namesIn(from, &error);
+    const std::vector<std::string> names = posix::namesIn(from, &error);
     if (error != 0) return error;
     for (const std::string& name : names) {
         if ((error = copyTree(from + "/" + name, to + "/" + name)) != 0) return error;
@@ -138,7 +138,7 @@ void removeTree(const std::string& path) {
     if (lstat(path.c_str(), &st) != 0) return;
     if (S_ISDIR(st.st_mode)) {
         chmod(path.c_str(), 0700);
-        for (const std::string& name : namesIn(path))
+        for (const std::string& name : posix::namesIn(path))
             removeTree(path + "/" + name);
         rmdir(path.c_str());
     } else {
@@ -204,8 +204,8 @@ std::string topOf(const std::string& real) {
 }
 
 int makeTrashFolders(const std::string& trash) {
-    if (const int error = makeFolders(trash + "/files", 0700)) return error;
-    return makeFolders(trash + "/info", 0700);
+    if (const int error = posix::makeFolders(trash + "/files", 0700)) return error;
+    return posix::makeFolders(trash + "/info", 0700);
 }
 
 // Reserves a name with its info file first, so that two items never share one, then moves the
@@ -247,9 +247,10 @@ LinuxFiles::LinuxFiles(std::string root, std::optional<std::string> home)
     : root_(withoutTrailingSeparators(std::move(root))) {
     if (root_ == "/") root_.clear();
     const bool redirected = !root_.empty() || home.has_value();
-    home_ = withoutTrailingSeparators(home ? *home : homeFolder());
-    dataHome_ = withoutTrailingSeparators(redirected ? xdgFolderBelow(XdgFolder::data, home_)
-                                                     : xdgFolder(XdgFolder::data));
+    home_ = withoutTrailingSeparators(home ? *home : posix::homeFolder());
+    dataHome_ =
+        withoutTrailingSeparators(redirected ? posix::xdgFolderBelow(posix::XdgFolder::data, home_)
+                                             : posix::xdgFolder(posix::XdgFolder::data));
 }
 
 bool LinuxFiles::isWritableFileAtPath(const std::string& path) {
@@ -261,7 +262,7 @@ std::optional<Error> LinuxFiles::createDirectory(const std::string& path,
     const std::string target = real(withoutTrailingSeparators(path));
     int error = 0;
     if (withIntermediateDirectories) {
-        error = makeFolders(target, 0777);
+        error = posix::makeFolders(target, 0777);
     } else if (mkdir(target.c_str(), 0777) != 0) {
         struct stat st {};
         error =

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "platform/linux/Linux.h"
+#include "platform/linux/StartProcess.h"
+#include "platform/posix/Environment.h"
 
 namespace platform::linux {
 
@@ -79,7 +80,7 @@ std::optional<Error> LinuxProcesses::start(const std::string& executable,
 
     std::vector<std::string> argv = {path};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> environment = linux::environmentWithout({rootVariable, storeVariable});
+    std::vector<std::string> environment = posix::environmentWithout({rootVariable, storeVariable});
     for (const auto& [name, value] : environment_)
         environment.push_back(name + "=" + value);
     if (const int error = linux::startProcess(argv, environment, !wait)) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/UserFiles.h"
-#include "platform/linux/BundleExecutable.h"
+#include "platform/posix/BundleExecutable.h"
+#include "platform/posix/UserFiles.h"
 
 namespace platform::linux {
 
@@ -72,7 +72,7 @@ XdgLoginItems::XdgLoginItems(Bundle& bundle, std::string autostartFolder)
     : bundle_(bundle), folder_(std::move(autostartFolder)) {}
 
 std::string XdgLoginItems::defaultAutostartFolder() {
-    return xdgFolder(XdgFolder::config) + "/autostart";
+    return posix::xdgFolder(posix::XdgFolder::config) + "/autostart";
 }
 
 std::optional<std::string> XdgLoginItems::entryPath() {
@@ -104,11 +104,11 @@ std::string XdgLoginItems::execValue(const std::string& path) {
 LoginItemStatus XdgLoginItems::status() {
     const auto path = entryPath();
     if (!path) return LoginItemStatus::notFound;
-    const std::optional<std::string> entry = readWholeFile(*path);
+    const std::optional<std::string> entry = posix::readWholeFile(*path);
     if (!entry) return LoginItemStatus::notRegistered;
     std::string line, group;
     bool turnedOff = false;
-    for (const std::string_view text : linesOf(*entry)) {
+    for (const std::string_view text : posix::linesOf(*entry)) {
         line = trimmed(std::string(text));
         if (line.starts_with("[")) {
             group = line;
@@ -131,7 +131,7 @@ std::optional<Error> XdgLoginItems::registerApp() {
     const auto path = entryPath();
     if (!path) return Error{"The application has no usable bundle identifier."};
     const std::string bundlePath = bundle_.bundlePath();
-    const auto executable = bundleExecutable(bundlePath);
+    const auto executable = posix::bundleExecutable(bundlePath);
     if (!executable) return Error{"The application bundle has no executable."};
 
     std::string name = bundle_.infoString("CFBundleName").value_or("");
@@ -152,8 +152,8 @@ std::optional<Error> XdgLoginItems::registerApp() {
     const std::string failed = "The login item couldn't be registered. ";
     // Replaced in one step, so a desktop never reads half an entry. Desktops read it; only the
     // user writes it.
-    int error = makeFolders(folder_, 0700);
-    if (error == 0) error = writeAtomically(*path, text, 0644);
+    int error = posix::makeFolders(folder_, 0700);
+    if (error == 0) error = posix::writeAtomically(*path, text, 0644);
     if (error != 0) return Error{failed + std::strerror(error) + "."};
     return std::nullopt;
 }

@@ -21,20 +21,26 @@ add_subdirectory(settings)
 
 file(GLOB mac_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/platform/macos/*.cpp
      ${CMAKE_CURRENT_SOURCE_DIR}/platform/macos/*.mm)
-add_library(flipwright_macos STATIC ${mac_sources} platform/hotpath/MacSenderSource.cpp
-    platform/linux/SystemLog.cpp)
+add_library(flipwright_macos STATIC ${mac_sources} platform/hotpath/MacSenderSource.cpp)
 set_source_files_properties(${mac_sources} PROPERTIES COMPILE_OPTIONS "-fobjc-arc")
-target_link_libraries(flipwright_macos PUBLIC flipwright_core
+target_link_libraries(flipwright_macos PUBLIC flipwright_core flipwright_posix
     "-framework ApplicationServices" "-framework CoreFoundation" "-framework IOKit"
     "-framework AppKit" "-framework Foundation" "-framework ServiceManagement")
 
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 set(CMAKE_AUTOMOC ON)
 add_compile_definitions(QT_NO_KEYWORDS)
+# The POSIX code both platforms run: the syslog writer, the file chores, the bundle's property
+# list (with Qt Core's XML reader) and the quit signals.
+add_library(flipwright_posix STATIC
+    platform/posix/SystemLog.cpp platform/posix/UserFiles.cpp platform/posix/BundleExecutable.cpp
+    platform/posix/QuitSignals.cpp)
+target_link_libraries(flipwright_posix PUBLIC flipwright_core PRIVATE Qt6::Core)
 add_library(flipwright_ui STATIC
     app/AppDelegate.cpp app/MenuView.cpp app/MenuWidget.cpp app/MenuBarItem.cpp
-    platform/qt/QtServices.cpp platform/linux/BundleExecutable.cpp platform/UserFiles.cpp)
-target_link_libraries(flipwright_ui PUBLIC flipwright_core Qt6::Widgets)
+    platform/qt/SettingsDefaults.cpp platform/qt/EventLoopRunLoop.cpp
+    platform/qt/QtApplication.cpp platform/qt/FileBundle.cpp)
+target_link_libraries(flipwright_ui PUBLIC flipwright_core flipwright_posix Qt6::Widgets)
 # The windows' widgets, from the lists the Linux build uses too.
 include(settings/SettingsUi.cmake)
 include(setup/SetupUi.cmake)

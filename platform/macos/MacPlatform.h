@@ -3,10 +3,21 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "platform/linux/SystemLog.h"
-#include "platform/macos/MacCocoaServices.h"
+#include "platform/macos/MacAccessibility.h"
+#include "platform/macos/MacBundle.h"
+#include "platform/macos/MacClock.h"
+#include "platform/macos/MacDefaults.h"
+#include "platform/macos/MacDistributedCenter.h"
 #include "platform/macos/MacEventTap.h"
-#include "platform/macos/MacServices.h"
+#include "platform/macos/MacFiles.h"
+#include "platform/macos/MacGlobalPreferences.h"
+#include "platform/macos/MacLoginItems.h"
+#include "platform/macos/MacProcesses.h"
+#include "platform/macos/MacRegistry.h"
+#include "platform/macos/MacScreens.h"
+#include "platform/macos/MacTranslocation.h"
+#include "platform/macos/MacWorkspace.h"
+#include "platform/posix/SystemLog.h"
 
 namespace platform::macos {
 
@@ -38,7 +49,7 @@ struct MacPlatform {
 
     Application& application;
     RunLoop& runLoop;
-    linux::SystemLog log;  // syslog reaches the system log here too
+    posix::SystemLog log;  // syslog reaches the system log here too
     MacEventTap eventTap;
     MacRegistry registry;
     MacAccessibility accessibility;

@@ -1,5 +1,6 @@
+#include "platform/macos/MacScreens.h"
+
 #include "platform/apple/SystemObjC.h"
-#include "platform/macos/MacCocoaServices.h"
 
 namespace platform::macos {
 

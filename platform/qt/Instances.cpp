@@ -18,10 +18,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/KeyValues.h"
-#include "platform/StateFile.h"
-#include "platform/UserFiles.h"
-#include "platform/linux/Linux.h"
+#include "platform/linux/Peer.h"
+#include "platform/linux/ProcessLifetime.h"
+#include "platform/posix/KeyValues.h"
+#include "platform/posix/StateFile.h"
+#include "platform/posix/UserFiles.h"
 
 namespace platform::qt {
 
@@ -52,17 +53,17 @@ std::uint64_t fnv1a(const std::string& text) {
 
 // In the state files' key=value form; a record whose numbers do not read is no record.
 std::optional<Instances::Record> readRecord(const std::string& path) {
-    const StateFile file = StateFile::read(path);
-    if (file.status != StateFile::Status::read) return std::nullopt;
+    const posix::StateFile file = posix::StateFile::read(path);
+    if (file.status != posix::StateFile::Status::read) return std::nullopt;
     Instances::Record record;
     bool numbersRead = true;
-    keyvalues::forEach(file.text, [&](std::string_view key, std::string_view value) {
+    posix::keyvalues::forEach(file.text, [&](std::string_view key, std::string_view value) {
         if (key == "pid") {
-            const auto pid = keyvalues::number<std::int64_t>(value);
+            const auto pid = posix::keyvalues::number<std::int64_t>(value);
             numbersRead = numbersRead && pid;
             record.pid = pid.value_or(0);
         } else if (key == "startTime") {
-            const auto start = keyvalues::number<std::uint64_t>(value);
+            const auto start = posix::keyvalues::number<std::uint64_t>(value);
             numbersRead = numbersRead && start;
             record.startTime = start.value_or(0);
         } else if (key == "bundleIdentifier") {
@@ -183,7 +184,7 @@ bool Instances::tryLock() {
 
 std::optional<std::int64_t> Instances::lockHolder() const {
     const std::optional<std::string> text =
-        readWholeFile(directory_ + "/" + lockNameFor(bundlePath_));
+        posix::readWholeFile(directory_ + "/" + lockNameFor(bundlePath_));
     if (!text) return std::nullopt;
     std::int64_t pid = 0;
     const char* begin = text->data() + std::min(text->find_first_not_of(" \t\n"), text->size());
@@ -204,14 +205,15 @@ Instances::Claim Instances::claim() {
         if (tryLock()) {
             if (!listening) return Claim::primary;  // runs, but cannot be asked anything
             const std::string record =
-                keyvalues::line("pid", std::to_string(pid_)) +
-                keyvalues::line("startTime", std::to_string(startTime_)) +
-                keyvalues::line("bundleIdentifier", oneLine(bundleIdentifier_.value_or(""))) +
-                keyvalues::line("bundlePath", oneLine(bundlePath_)) +
-                keyvalues::line("name", oneLine(name_));
+                posix::keyvalues::line("pid", std::to_string(pid_)) +
+                posix::keyvalues::line("startTime", std::to_string(startTime_)) +
+                posix::keyvalues::line("bundleIdentifier",
+                                       oneLine(bundleIdentifier_.value_or(""))) +
+                posix::keyvalues::line("bundlePath", oneLine(bundlePath_)) +
+                posix::keyvalues::line("name", oneLine(name_));
             // Written whole before it takes the record's name, so no other copy reads half a
             // record; readable by the user's other copies in the private folder.
-            registered_ = writeAtomically(recordPath(pid_), record, 0644) == 0;
+            registered_ = posix::writeAtomically(recordPath(pid_), record, 0644) == 0;
             return Claim::primary;
         }
         // Another copy of this bundle holds the lock; it may be just starting or just ending.

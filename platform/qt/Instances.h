@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/Linux.h"
+#include "platform/linux/Peer.h"
 
 // The running copies of the program and the requests they send each other. Each copy listens
 // on its own socket in the user's private runtime directory and leaves a record of its bundle

@@ -1,6 +1,6 @@
 #include "platform/qt/ProgramPlatform.h"
 
-#include "platform/Product.h"
+#include "platform/posix/RuntimeDirectory.h"
 
 namespace platform::qt {
 
@@ -15,7 +15,7 @@ ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
       // The stand-in tools (the permission reset) change the same session as the program.
       processes(linux::LinuxProcesses::defaultToolDirectory(),
                 {{std::string(session::SessionStore::pathVariable), session.store().path()}}) {
-    if (const std::optional<std::string> dir = linux::privateRuntimeDirectory()) {
+    if (const std::optional<std::string> dir = posix::privateRuntimeDirectory()) {
         instances = std::make_unique<Instances>(
             *dir, bundle.bundlePath(), bundle.bundleIdentifier(),
             bundle.infoString("CFBundleName").value_or(std::string(productName)));

@@ -5,15 +5,19 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/linux/Linux.h"
+#include "platform/Product.h"
+#include "platform/linux/BootClock.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxProcesses.h"
-#include "platform/linux/SystemLog.h"
 #include "platform/linux/XdgLoginItems.h"
+#include "platform/posix/SystemLog.h"
+#include "platform/qt/EventLoopRunLoop.h"
+#include "platform/qt/FileBundle.h"
 #include "platform/qt/Instances.h"
+#include "platform/qt/QtApplication.h"
 #include "platform/qt/QtScreens.h"
-#include "platform/qt/QtServices.h"
 #include "platform/qt/RuntimeWorkspace.h"
+#include "platform/qt/SettingsDefaults.h"
 #include "platform/session/SessionServices.h"
 #include "platform/standin/StandinTranslocation.h"
 
@@ -31,7 +35,7 @@ struct ProgramPlatform {
     SettingsDefaults defaults;
     EventLoopRunLoop runLoop;
     linux::BootClock clock;
-    linux::SystemLog log{"Flipwright"};
+    posix::SystemLog log{std::string(productName)};
     linux::XdgLoginItems loginItems;
     session::SessionServices session;
     std::unique_ptr<Instances> instances;  // null without a private runtime directory

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "platform/linux/ProcessLifetime.h"
+
 namespace platform::qt {
 
 RuntimeWorkspace::RuntimeWorkspace(Instances* instances, session::SessionServices& session,

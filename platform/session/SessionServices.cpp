@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "platform/UserFiles.h"
+#include "platform/posix/UserFiles.h"
 #include "platform/standin/Devices.h"
 
 namespace platform::session {
@@ -21,7 +21,7 @@ SessionServices::SessionServices(const std::string& statePath, std::string bundl
     standin::addAllToRegistry(registry);
     // The folder must exist to be watched; the file itself may come later. Private, as the
     // store makes it: whoever comes first decides its mode.
-    platform::makeFolders(folderOf(statePath).toStdString(), 0700);
+    platform::posix::makeFolders(folderOf(statePath).toStdString(), 0700);
     watch();
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { reload(); });
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] {

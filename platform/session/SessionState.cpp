@@ -2,14 +2,14 @@
 
 #include <set>
 
-#include "platform/KeyValues.h"
+#include "platform/posix/KeyValues.h"
 
 namespace platform::session {
 
 namespace {
 
-using keyvalues::line;
-using keyvalues::number;
+using posix::keyvalues::line;
+using posix::keyvalues::number;
 
 // Splits "a b" at the first space.
 std::pair<std::string_view, std::string_view> words(std::string_view text) {
@@ -23,7 +23,7 @@ std::pair<std::string_view, std::string_view> words(std::string_view text) {
 SessionState SessionState::parse(std::string_view text) {
     SessionState state;
     std::set<std::int64_t> listed;
-    keyvalues::forEach(text, [&](std::string_view key, std::string_view value) {
+    posix::keyvalues::forEach(text, [&](std::string_view key, std::string_view value) {
         if (key == "windowOpen") {
             state.windowOpen = value == "1";
         } else if (key == "tapCreationFails") {

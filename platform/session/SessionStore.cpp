@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/StateFile.h"
-#include "platform/UserFiles.h"
+#include "platform/posix/StateFile.h"
+#include "platform/posix/UserFiles.h"
 
 namespace platform::session {
 
@@ -38,11 +38,11 @@ class FileLock {
 
 std::string SessionStore::defaultPath() {
     if (const char* p = std::getenv(std::string(pathVariable).c_str()); p && p[0] == '/') return p;
-    return xdgFolder(XdgFolder::config) + "/flipwright-standin/session.state";
+    return posix::xdgFolder(posix::XdgFolder::config) + "/flipwright-standin/session.state";
 }
 
 SessionState SessionStore::load() const {
-    return SessionState::parse(StateFile::read(path_).text);
+    return SessionState::parse(posix::StateFile::read(path_).text);
 }
 
 SessionState SessionStore::update(const std::function<void(SessionState&)>& change) {
@@ -53,19 +53,20 @@ SessionState SessionStore::update(const std::function<void(SessionState&)>& chan
 std::optional<SessionState> SessionStore::tryUpdate(
     const std::function<void(SessionState&)>& change) {
     const std::size_t slash = path_.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && makeFolders(path_.substr(0, slash), 0700) != 0)
+    if (slash != std::string::npos && slash > 0 &&
+        posix::makeFolders(path_.substr(0, slash), 0700) != 0)
         return std::nullopt;
     const FileLock lock(path_ + ".lock");
     if (!lock.held()) return std::nullopt;
 
-    const StateFile file = StateFile::read(path_);
-    if (file.status == StateFile::Status::refused) return std::nullopt;
+    const posix::StateFile file = posix::StateFile::read(path_);
+    if (file.status == posix::StateFile::Status::refused) return std::nullopt;
     SessionState state = SessionState::parse(file.text);
     const SessionState before = state;
     change(state);
     if (state == before) return state;
 
-    if (writeAtomically(path_, state.serialize()) != 0) return std::nullopt;
+    if (posix::writeAtomically(path_, state.serialize()) != 0) return std::nullopt;
     return state;
 }
 

@@ -6,8 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/macos/MacCocoaServices.h"
-#include "platform/macos/MacServices.h"
+#include "platform/macos/MacDefaults.h"
+#include "platform/macos/MacFiles.h"
+#include "platform/macos/MacGlobalPreferences.h"
+#include "platform/macos/MacLoginItems.h"
+#include "platform/macos/MacWorkspace.h"
 #include "tests/contract/Contracts.h"
 
 namespace contract {

@@ -4,7 +4,8 @@
 # hands each the function that opens the other's window). Inside platform/, the seam's own
 # headers are below every implementation, and only platform/qt and platform/macos, which put
 # a whole platform together, reach into their neighbours; the stand-in session's state file is
-# shared by the program and the stand-in tools of platform/linux.
+# shared by the program and the stand-in tools of platform/linux/tools. platform/posix holds
+# the POSIX code both platforms run.
 #
 #   cmake -DROOT=<source folder> -P CheckLayers.cmake
 
@@ -15,12 +16,16 @@ set(layers
     "platform/apple: "
     # What the tap callback touches, chosen at compile time below the seam.
     "platform/hotpath: platform/apple"
+    # POSIX code both platforms run.
+    "platform/posix: platform"
     "platform/standin: platform"
-    "platform/session: platform platform/standin"
-    "platform/linux: platform platform/session"
+    "platform/session: platform platform/posix platform/standin"
+    # The stand-ins for the macOS tools share the session's state file.
+    "platform/linux/tools: platform platform/posix platform/linux platform/session"
+    "platform/linux: platform platform/posix"
     "platform/ui: platform"
-    "platform/qt: platform platform/linux platform/standin platform/session"
-    "platform/macos: platform platform/apple platform/hotpath platform/linux"
+    "platform/qt: platform platform/posix platform/linux platform/standin platform/session"
+    "platform/macos: platform platform/apple platform/hotpath platform/posix"
     "platform: platform/hotpath"
     "prefs: platform*"
     "pipeline: platform* prefs"

@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include "linux/TempRoot.h"
-#include "platform/linux/BundleExecutable.h"
 #include "platform/linux/LinuxProcesses.h"
-#include "platform/linux/SystemLog.h"
 #include "platform/session/SessionState.h"
 #include "platform/session/SessionStore.h"
 #include "platform/standin/StandinProcesses.h"
@@ -142,60 +140,6 @@ TEST(StandinToolsTest, OpenStartsTheExecutableTheBundleNames) {
     EXPECT_EQ(awaitFile(root + "/Applications/Named.app/Contents/MacOS/ran"),
               root + "/Applications/Named.app/Contents/MacOS/Flipwright|unset");
     EXPECT_EQ(awaitFile(root + "/Applications/Single.app/Contents/MacOS/ran"), "single\n");
-}
-
-TEST(BundleInfoTest, OnlyTheTopLevelDictionarysTextEntriesCount) {
-    const auto plist = [](const std::string& body) {
-        return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n" + body +
-               "</dict>\n</plist>\n";
-    };
-    const std::pair<std::string, std::optional<std::string>> cases[] = {
-        {"<key>CFBundleExecutable</key>\n  <string>Run &amp; go</string>\n", "Run & go"},
-        // A nested dictionary's key of the same name, before the real one and without one.
-        {"<key>Inner</key><dict><key>CFBundleExecutable</key><string>evil</string></dict>"
-         "<key>CFBundleExecutable</key><string>Run</string>",
-         "Run"},
-        {"<key>Inner</key><dict><key>CFBundleExecutable</key><string>evil</string></dict>",
-         std::nullopt},
-        {"<key>List</key><array><dict><key>CFBundleExecutable</key><string>evil</string>"
-         "</dict></array><key>Empty</key><dict/><key>CFBundleExecutable</key><string>Run</string>",
-         "Run"},
-        {"<key>CFBundleExecutable</key><true/>", std::nullopt},
-        // What XML allows around the value: a comment between key and value, character data.
-        {"<key>CFBundleExecutable</key><!-- <string>evil</string> --><string><![CDATA[R<n]]>"
-         "</string>",
-         "R<n"},
-    };
-    for (const auto& [body, expected] : cases) {
-        const platform::linux::InfoDictionary info = platform::linux::readInfo(plist(body));
-        const auto found = info.find("CFBundleExecutable");
-        EXPECT_EQ(found == info.end() ? std::nullopt : std::optional(found->second), expected)
-            << body;
-    }
-
-    const auto info = platform::linux::readInfo(R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-  <key>CFBundleIdentifier</key><string>org.example.A</string>
-  <key>LSUIElement</key><true/>
-  <key>Nested</key><dict><key>CFBundleName</key><string>Inner</string></dict>
-  <key>List</key><array><string>x</string></array>
-  <key>CFBundleShortVersionString</key><string>2.1 &amp; more</string>
-</dict></plist>)");
-    EXPECT_EQ(info,
-              (platform::linux::InfoDictionary{{"CFBundleIdentifier", "org.example.A"},
-                                               {"CFBundleShortVersionString", "2.1 & more"}}));
-    // A list cut short tells nothing.
-    EXPECT_TRUE(platform::linux::readInfo("<plist><dict><key>A</key><string>x").empty());
-}
-
-TEST(SystemLogTest, ALineGoesToStandardError) {
-    platform::linux::SystemLog log("Flipwright");
-    testing::internal::CaptureStderr();
-    log.line("Launch at login: Operation not permitted");
-    EXPECT_EQ(
-        testing::internal::GetCapturedStderr(),
-        "Flipwright[" + std::to_string(getpid()) + "]: Launch at login: Operation not permitted\n");
 }
 
 }  // namespace

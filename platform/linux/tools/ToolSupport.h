@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace tools {
+namespace platform::linux::tools {
 
 // A path as the program named it, taken below the root the platform gave us (tests run in a
 // temporary folder), or as it stands.
@@ -15,4 +15,4 @@ inline std::string mapped(const std::string& path) {
     return std::string(root) + path;
 }
 
-}  // namespace tools
+}  // namespace platform::linux::tools

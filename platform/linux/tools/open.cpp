@@ -9,9 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/linux/BundleExecutable.h"
-#include "platform/linux/Linux.h"
+#include "platform/linux/StartProcess.h"
 #include "platform/linux/tools/ToolSupport.h"
+#include "platform/posix/BundleExecutable.h"
+#include "platform/posix/Environment.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -20,13 +21,13 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     for (int at = 1; at < argc; ++at) {
-        const std::string bundle = tools::mapped(argv[at]);
+        const std::string bundle = platform::linux::tools::mapped(argv[at]);
         if (access(bundle.c_str(), F_OK) != 0) {
             std::fprintf(stderr, "The file %s does not exist.\n", argv[at]);
             status = 1;
             continue;
         }
-        const auto executable = platform::linux::bundleExecutable(bundle);
+        const auto executable = platform::posix::bundleExecutable(bundle);
         if (!executable) {
             std::fprintf(stderr, "The application %s cannot be opened.\n", argv[at]);
             status = 1;
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
         }
         // The redirection of the stand-in tools is ours, not the program's.
         if (const int error = platform::linux::startProcess(
-                {*executable}, platform::linux::environmentWithout({"FLIPWRIGHT_"}), true)) {
+                {*executable}, platform::posix::environmentWithout({"FLIPWRIGHT_"}), true)) {
             std::fprintf(stderr, "The application %s cannot be opened: %s\n", argv[at],
                          std::strerror(error));
             status = 1;

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     const std::string name = argv[at++];
     attribute = name.starts_with("user.") ? name : "user." + name;
     for (; at < argc; ++at) {
-        const std::string path = tools::mapped(argv[at]);
+        const std::string path = platform::linux::tools::mapped(argv[at]);
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0) {
             std::fprintf(stderr, "xattr: No such file: %s\n", argv[at]);

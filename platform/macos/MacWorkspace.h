@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Observable.h"
+#include "platform/Workspace.h"
+
+namespace platform::macos {
+
+// The shared workspace. Its notifications are delivered on the main queue.
+class MacWorkspace final : public Workspace {
+  public:
+    std::vector<RunningApp> runningApplications() override;
+    bool terminate(const RunningApp& app) override;
+    Subscription onDidLaunch(std::function<void()> block) override;
+    Subscription onDidTerminate(std::function<void()> block) override;
+    bool openURL(const std::string& url) override;
+    std::int64_t currentProcessIdentifier() override;
+};
+
+}  // namespace platform::macos

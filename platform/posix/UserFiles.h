@@ -1,0 +1,55 @@
+#pragma once
+
+// File chores that several services share: the user's folders, making folders, replacing a file
+// in one step. Plain C++ and POSIX, so code without Qt uses them too.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::posix {
+
+// $HOME when it is an absolute path, else the home the password database gives, else "/".
+std::string homeFolder();
+
+// The XDG base folders of this user's files.
+enum class XdgFolder { config, data, state };
+// $XDG_CONFIG_HOME, $XDG_DATA_HOME or $XDG_STATE_HOME when it is an absolute path, else
+// ~/.config, ~/.local/share or ~/.local/state below homeFolder().
+std::string xdgFolder(XdgFolder folder);
+// The folder's place below `home` alone, whatever the environment says.
+std::string xdgFolderBelow(XdgFolder folder, const std::string& home);
+
+// mkdir -p: makes `path` and its missing parents with `mode`. A folder already there, or a link to
+// one, is fine. 0, or the errno why not: ENOTDIR when part of the path is something else.
+int makeFolders(const std::string& path, mode_t mode);
+
+// Replaces `path` with `text` in one step, so that no reader ever sees half a file: a new file
+// with `mode` is written beside it under a name of its own (never through a link someone put
+// there) and renamed over it. 0, or the errno why not; the new file never stays behind.
+int writeAtomically(const std::string& path, std::string_view text, mode_t mode = 0600);
+
+// Why readWholeFile gave nothing.
+struct ReadFailure {
+    enum class Kind { systemError, notPlainFile, tooLarge };
+    Kind kind = Kind::systemError;
+    int error = 0;  // the errno of a failed open or read
+};
+// The whole of `path`, read with plain system calls: the streams library builds its locales on
+// first use, which a program that only reads a few small files need not carry. Only a plain file
+// is read (those under /proc are plain), and it is opened without waiting, so a pipe put in its
+// place cannot hold the reader up. None when it cannot be opened or read, is something else or
+// holds more than `limit` bytes; `why`, when given, says which.
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit = 1 << 20,
+                                         ReadFailure* why = nullptr);
+// The names in the folder `path` but "." and "..", in the order the system lists them. Empty when
+// it cannot be opened; `error`, when given, is then the errno why (0 otherwise).
+std::vector<std::string> namesIn(const std::string& path, int* error = nullptr);
+// The lines of `text` without their line breaks; a final break starts no empty line.
+std::vector<std::string_view> linesOf(std::string_view text);
+
+}  // namespace platform::posix

@@ -1,0 +1,165 @@
+#include "platform/posix/UserFiles.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "linux/TempRoot.h"
+
+namespace {
+
+using platform::posix::XdgFolder;
+namespace fs = std::filesystem;
+
+// Sets (or, with none, removes) environment variables for one case and puts them back after.
+class ScopedEnvironment {
+  public:
+    explicit ScopedEnvironment(const std::map<std::string, std::optional<std::string>>& values) {
+        for (const auto& [name, value] : values) {
+            const char* before = std::getenv(name.c_str());
+            saved_[name] = before ? std::optional<std::string>(before) : std::nullopt;
+            set(name, value);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : saved_)
+            set(name, value);
+    }
+
+  private:
+    static void set(const std::string& name, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+class UserFiles : public ::testing::Test {
+  protected:
+    std::string path(const std::string& below) const { return root + ("/" + below); }
+    static mode_t modeOf(const std::string& file) {
+        struct stat st {};
+        return ::lstat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+
+    TempRoot root;
+};
+
+TEST(UserFolders, FollowTheBaseDirectoryRulesWithOneFallback) {
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string database = user->pw_dir;
+    using Environment = std::map<std::string, std::optional<std::string>>;
+    const struct {
+        Environment environment;
+        XdgFolder folder;
+        std::string expected;
+    } cases[] = {
+        {{{"HOME", "/h"}, {"XDG_CONFIG_HOME", std::nullopt}}, XdgFolder::config, "/h/.config"},
+        {{{"HOME", "/h"}, {"XDG_DATA_HOME", ""}}, XdgFolder::data, "/h/.local/share"},
+        {{{"HOME", "/h/"}, {"XDG_STATE_HOME", std::nullopt}}, XdgFolder::state, "/h/.local/state"},
+        {{{"HOME", "/h"}, {"XDG_CONFIG_HOME", "/c"}}, XdgFolder::config, "/c"},
+        // Relative paths are invalid: the variable is ignored, the home comes from the database.
+        {{{"HOME", "/h"}, {"XDG_STATE_HOME", "state"}}, XdgFolder::state, "/h/.local/state"},
+        {{{"HOME", "h"}, {"XDG_CONFIG_HOME", std::nullopt}},
+         XdgFolder::config,
+         database + "/.config"},
+        {{{"HOME", std::nullopt}, {"XDG_DATA_HOME", std::nullopt}},
+         XdgFolder::data,
+         database + "/.local/share"},
+    };
+    for (const auto& c : cases) {
+        const ScopedEnvironment environment(c.environment);
+        EXPECT_EQ(platform::posix::xdgFolder(c.folder), c.expected) << c.expected;
+    }
+    const ScopedEnvironment environment({{"HOME", std::nullopt}});
+    EXPECT_EQ(platform::posix::homeFolder(), database);
+}
+
+TEST_F(UserFiles, MakeFoldersMakesTheMissingOnesPrivateAndStopsAtAFileInTheWay) {
+    EXPECT_EQ(platform::posix::makeFolders(path("a/b/c"), 0700), 0);
+    EXPECT_TRUE(fs::is_directory(path("a/b/c")));
+    EXPECT_EQ(modeOf(path("a")), 0700u);
+    EXPECT_EQ(modeOf(path("a/b/c")), 0700u);
+
+    // What is there already counts, a link to a folder included.
+    fs::create_directory_symlink(path("a"), path("link"));
+    EXPECT_EQ(platform::posix::makeFolders(path("link/b/d"), 0700), 0);
+    EXPECT_TRUE(fs::is_directory(path("a/b/d")));
+    EXPECT_EQ(platform::posix::makeFolders(path("a/b/c/"), 0700), 0);
+
+    writeFile(path("file"), "x");
+    EXPECT_EQ(platform::posix::makeFolders(path("file/sub"), 0700), ENOTDIR);
+    EXPECT_EQ(platform::posix::makeFolders(path("file"), 0700), ENOTDIR);
+}
+
+TEST_F(UserFiles, AnAtomicWriteReplacesTheNameNotWhatALinkThereLeadsTo) {
+    EXPECT_EQ(platform::posix::writeAtomically(path("state"), "one\n"), 0);
+    EXPECT_EQ(readFile(path("state")), "one\n");
+    EXPECT_EQ(modeOf(path("state")), 0600u);
+    EXPECT_EQ(platform::posix::writeAtomically(path("state"), "two\n", 0644), 0);
+    EXPECT_EQ(readFile(path("state")), "two\n");
+    EXPECT_EQ(modeOf(path("state")), 0644u);
+
+    writeFile(path("elsewhere"), "kept");
+    fs::create_symlink(path("elsewhere"), path("planted"));
+    EXPECT_EQ(platform::posix::writeAtomically(path("planted"), "mine"), 0);
+    EXPECT_FALSE(fs::is_symlink(path("planted")));
+    EXPECT_EQ(readFile(path("planted")), "mine");
+    EXPECT_EQ(readFile(path("elsewhere")), "kept");
+
+    // A failed write leaves nothing of its own behind.
+    fs::create_directories(path("folder/inside"));
+    EXPECT_NE(platform::posix::writeAtomically(path("folder"), "x"), 0);
+    EXPECT_NE(platform::posix::writeAtomically(path("missing/state"), "x"), 0);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root.path))
+        ++entries;
+    EXPECT_EQ(entries, 4u);  // state, elsewhere, planted and folder
+}
+
+TEST_F(UserFiles, AWholeReadTakesEveryByteUpToTheLimitAndNothingMissing) {
+    std::string text(10000, 'x');  // more than one read's buffer
+    text += "\nlast";
+    ASSERT_EQ(platform::posix::writeAtomically(path("f"), text), 0);
+    EXPECT_EQ(platform::posix::readWholeFile(path("f")), text);
+    EXPECT_EQ(platform::posix::readWholeFile(path("f"), text.size()), text);
+    EXPECT_EQ(platform::posix::readWholeFile(path("f"), text.size() - 1), std::nullopt);
+    EXPECT_EQ(platform::posix::readWholeFile(path("missing")), std::nullopt);
+    EXPECT_EQ(platform::posix::readWholeFile(root.path), std::nullopt);  // a folder
+
+    // A pipe in a file's place is refused at once rather than waited on for a writer; what
+    // /proc makes up is plain, though its size says 0.
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    platform::posix::ReadFailure why;
+    EXPECT_EQ(platform::posix::readWholeFile(path("pipe"), 1 << 20, &why), std::nullopt);
+    EXPECT_EQ(why.kind, platform::posix::ReadFailure::Kind::notPlainFile);
+    EXPECT_NE(platform::posix::readWholeFile("/proc/self/stat").value_or(""), "");
+}
+
+TEST(UserFileLines, SplitAtBreaksWithoutAnEmptyLastLine) {
+    using Lines = std::vector<std::string_view>;
+    const std::vector<std::pair<std::string_view, Lines>> cases = {
+        {"", {}},
+        {"\n", {""}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\r\nb\n", {"a\r", "b"}},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(platform::posix::linesOf(text), lines) << '"' << text << '"';
+}
+
+}  // namespace
