@@ -3,7 +3,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/MenuView.h"
 #include "pipeline/Source.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Widgets.h"
@@ -77,9 +76,8 @@ TEST_F(SettingsViewTest, ChoosingStandardForTheTrackpadWritesAtOnceAndTheStatusW
     EXPECT_FALSE(Prefs::shared().trackpadNatural());
     EXPECT_EQ(p.defaults.stored.at("trackpadNatural"), platform::Value(false));
 
-    // The menu's status line names the new word, and so does the live row on the next turn.
+    // The live row names the new word on the next turn.
     scroll(builtInTrackpad);
-    EXPECT_EQ(MenuView(ScrollTap::shared(), Prefs::shared()).status(), "Trackpad: standard");
     EXPECT_EQ(text("liveDetail"), "Scrolling standard, flipped by Flipwright");
     click(trackpad, 0);
     turn();

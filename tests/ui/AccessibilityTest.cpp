@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 
-#include "app/MenuWidget.h"
+#include "app/MenuView.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Widgets.h"
 #include "settings/SettingsView.h"
@@ -117,7 +117,7 @@ TEST_F(AccessibleWindows, EverySetupCard) {
 }
 
 TEST_F(AccessibleWindows, MenuItemsAreNamedAndTheToggleIsChecked) {
-    MenuWidget menu(ScrollTap::shared(), Prefs::shared());
+    MenuView menu(ScrollTap::shared(), Prefs::shared());
     menu.popup(QPoint(0, 0));
     QAccessibleInterface* on = accessible::find(&menu, QAccessible::MenuItem, "Flipwright on");
     ASSERT_NE(on, nullptr);
