@@ -1,5 +1,6 @@
 #include "app/MenuDescription.h"
 
+#include "pipeline/Direction.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/Platform.h"
 #include "prefs/Prefs.h"

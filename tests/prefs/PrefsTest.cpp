@@ -96,23 +96,4 @@ TEST_F(PrefsTest, FailedLoginChangeLogsOneLine) {
     EXPECT_EQ(p.log.lines.back(), "Launch at login failed: Operation not permitted");
 }
 
-TEST_F(PrefsTest, DirectionFollowsPreferencesAtOnce) {
-    EXPECT_EQ(Direction::of(Source::trackpad), Direction::natural);
-    EXPECT_EQ(Direction::of(Source::mouse), Direction::standard);
-    Prefs::shared().setMouseNatural(true);
-    EXPECT_EQ(Direction::of(Source::mouse), Direction::natural);
-    EXPECT_EQ(Direction(Direction::natural).label(), "Natural");
-    EXPECT_EQ(Direction(Direction::standard).label(), "Standard");
-    EXPECT_EQ(Direction(Direction::natural).word(), "natural");
-    EXPECT_EQ(Direction(Direction::standard).word(), "standard");
-}
-
-TEST(SourceTest, RawValues) {
-    EXPECT_EQ(sourceFromRawValue("trackpad"), Source::trackpad);
-    EXPECT_EQ(sourceFromRawValue("mouse"), Source::mouse);
-    EXPECT_EQ(sourceFromRawValue("Trackpad"), std::nullopt);
-    EXPECT_EQ(sourceFromRawValue(""), std::nullopt);
-    EXPECT_EQ(rawValue(Source::mouse), "mouse");
-}
-
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "pipeline/Source.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Widgets.h"
 #include "settings/SettingsView.h"
