@@ -50,6 +50,15 @@ void resetDefaultsForTesting() {
     defaultsHandle = nullptr;
 }
 
+std::optional<Step> needs() {
+    const platform::Platform& p = platform::current();
+    if (!isInApplications() && !d().boolForKey("setup.skipMove")) return Step::move;
+    if (!p.accessibility->isProcessTrusted()) return Step::permission;
+    if (d().boolForKey("setup.askedLogin")) return std::nullopt;
+    if (p.loginItems->status() == platform::LoginItemStatus::enabled) return std::nullopt;
+    return Step::login;
+}
+
 bool isInApplications() {
     const platform::Platform& p = platform::current();
     platform::Files& files = *p.files;

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "platform/Services.h"
+#include "setup/Step.h"
 
 // Stateless setup operations: install location and relocation, relaunch, takeover from other
 // running copies, the Accessibility reset and the login item. Paths stand for file URLs.
@@ -14,6 +15,9 @@ namespace Setup {
 platform::UserDefaults& d();
 // Tests start each case from a freshly installed platform, so the handle is fetched again.
 void resetDefaultsForTesting();
+
+// The first setup step still needed, or none when setup is complete. Never `done`.
+std::optional<Step> needs();
 
 bool isInApplications();
 // Where the running bundle really lives, outside any translocation.

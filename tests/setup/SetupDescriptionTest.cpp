@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "setup/Setup.h"
 #include "setup/SetupDescription.h"
 #include "setup/SetupModel.h"
 #include "support/StandinTest.h"

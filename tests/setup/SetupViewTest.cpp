@@ -204,7 +204,7 @@ TEST_F(SetupViewTest, RowTitlesChangeInStepWithTheirSymbols) {
     EXPECT_GE(v.row(0).title().width(), semiboldWidth);
     for (int row : {0, 1}) {
         SCOPED_TRACE(row);
-        setupview::ChecklistRow& r = v.row(row);
+        ChecklistRow& r = v.row(row);
         QVariantAnimation& clock = r.fade().animation();
         ASSERT_TRUE(r.symbol().isFading());
         ASSERT_TRUE(r.title().isFading());
