@@ -7,8 +7,15 @@
 
 #include "pipeline/ScrollTap.h"
 #include "platform/Platform.h"
+#include "platform/ui/ApplicationIconView.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/Paragraph.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/SymbolTile.h"
+#include "platform/ui/SymbolView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "prefs/Prefs.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/Platform.h"
 #include "platform/Product.h"
 #include "platform/ui/Symbols.h"
-#include "platform/ui/Widgets.h"
 #include "platform/ui/WindowPlacement.h"
+#include "platform/ui/Windows.h"
 #include "settings/SettingsView.h"
 
 namespace SettingsWindow {

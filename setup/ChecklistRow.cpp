@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "platform/ui/Widgets.h"
+#include "platform/ui/FadingText.h"
 
 namespace {
 

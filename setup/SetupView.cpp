@@ -6,7 +6,12 @@
 #include <utility>
 
 #include "platform/Platform.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/ApplicationIconView.h"
+#include "platform/ui/Paragraph.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/Spinner.h"
+#include "platform/ui/Text.h"
 #include "setup/SetupModel.h"
 
 namespace {

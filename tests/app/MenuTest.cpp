@@ -7,8 +7,8 @@
 
 #include "app/MenuDescription.h"
 #include "app/MenuView.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Style.h"
-#include "platform/ui/Widgets.h"
 #include "settings/SettingsView.h"
 #include "support/StandinTest.h"
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
+#include "platform/ui/Animation.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/SymbolTile.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/Windows.h"
 #include "settings/SettingsView.h"
 #include "support/StandinTest.h"
 

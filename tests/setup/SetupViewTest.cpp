@@ -5,7 +5,9 @@
 #include <QTest>
 #include <cmath>
 
-#include "platform/ui/Widgets.h"
+#include "platform/ui/FadingText.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/Spinner.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupView.h"
 #include "support/Keys.h"

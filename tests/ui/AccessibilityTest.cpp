@@ -5,8 +5,11 @@
 #include <QSignalSpy>
 
 #include "app/MenuView.h"
+#include "platform/ui/FadingText.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Toggle.h"
 #include "settings/SettingsView.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupView.h"
