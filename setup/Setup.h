@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/Services.h"
@@ -10,6 +11,13 @@
 // Stateless setup operations: install location and relocation, relaunch, takeover from other
 // running copies, the Accessibility reset and the login item. Paths stand for file URLs.
 namespace Setup {
+
+// What setup keeps in the standard user defaults: that the user chose to keep the application
+// where it is, and that the login question was answered.
+inline constexpr std::string_view skipMoveKey = "setup.skipMove";
+inline constexpr std::string_view askedLoginKey = "setup.askedLogin";
+// Part of the path of a bundle that macOS runs from a translocated, read-only copy.
+inline constexpr std::string_view translocationMarker = "/AppTranslocation/";
 
 // The standard user defaults, fetched once on first use.
 platform::UserDefaults& d();

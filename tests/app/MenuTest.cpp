@@ -174,7 +174,7 @@ TEST_F(Menu, FlipwrightOnIsBoundBothWays) {
     EXPECT_FALSE(Prefs::shared().enabled());
     settle();
     EXPECT_FALSE(on->isChecked());
-    EXPECT_EQ(p.defaults.stored.at("enabled"), platform::Value(false));
+    EXPECT_EQ(p.defaults.stored.at(std::string(Prefs::enabledChoice.key)), platform::Value(false));
 
     Prefs::shared().setEnabled(true);  // as the settings toggle would
     settle();

@@ -78,7 +78,8 @@ TEST_F(SettingsViewTest, ChoosingStandardForTheTrackpadWritesAtOnceAndTheStatusW
     ASSERT_EQ(trackpad->selected(), 0);
     click(trackpad, 1);
     EXPECT_FALSE(Prefs::shared().trackpadNatural());
-    EXPECT_EQ(p.defaults.stored.at("trackpadNatural"), platform::Value(false));
+    EXPECT_EQ(p.defaults.stored.at(std::string(Prefs::trackpadNaturalChoice.key)),
+              platform::Value(false));
 
     // The live row names the new word on the next turn.
     scroll(builtInTrackpad);

@@ -133,7 +133,7 @@ TEST_F(SetupViewTest, KeepItHereThenNotNowWalksToDoneWithTheErrorKept) {
     p.accessibility.trusted = true;
     turn();
     QTest::mouseClick(button("Keep it here"), Qt::LeftButton);
-    EXPECT_TRUE(p.defaults.boolForKey("setup.skipMove"));
+    EXPECT_TRUE(p.defaults.boolForKey(Setup::skipMoveKey));
     turn();
     // Trusted already, so the login question comes next.
     EXPECT_EQ(view->description().card.step, Step::login);
