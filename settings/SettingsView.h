@@ -63,6 +63,7 @@ class SettingsView : public QWidget {
     void createLiveSpring();
     void createDirectionSection(const SettingsDescription::Direction& direction);
     void createGeneralSection(const SettingsDescription::General& general);
+    // Rows of the direction and general sections: controls bound to their preference, a value.
     platform::ui::Toggle* addToggle(platform::ui::Section* section,
                                     const SettingsDescription::Toggle& t, const char* name);
     platform::ui::SegmentedControl* addSegmented(platform::ui::Section* section,
@@ -70,6 +71,7 @@ class SettingsView : public QWidget {
                                                  const char* name);
     static platform::ui::Text* addValue(platform::ui::Section* section, const std::string& label,
                                         const char* name);
+
     void evaluate();
     void render(const SettingsDescription& d, bool first);
     void refreshTrust();
