@@ -9,7 +9,6 @@
 #include "platform/Platform.h"
 #include "settings/SettingsWindow.h"
 #include "setup/Setup.h"
-#include "setup/SetupModel.h"
 #include "setup/SetupWindow.h"
 
 AppDelegate::AppDelegate() {

@@ -9,7 +9,7 @@
 #include "platform/Product.h"
 #include "platform/ui/Symbols.h"
 
-MenuBarItem::MenuBarItem(ScrollTap& tap, Prefs& prefs) : menu_(new MenuWidget(tap, prefs)) {
+MenuBarItem::MenuBarItem(ScrollTap& tap, Prefs& prefs) : menu_(new MenuView(tap, prefs)) {
     icon_.setIcon(
         platform::ui::symbolIcon(symbolName, QApplication::palette().color(QPalette::WindowText)));
     icon_.setToolTip(

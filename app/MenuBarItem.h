@@ -3,10 +3,10 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
-#include "app/MenuWidget.h"
+#include "app/MenuView.h"
 
 // The program's item in the menu bar: on this desktop a system-tray item, titled by its tooltip,
-// whose menu is the `MenuView` content.
+// whose menu is a `MenuView`.
 class MenuBarItem final : public QObject {
     Q_OBJECT
   public:
@@ -19,12 +19,12 @@ class MenuBarItem final : public QObject {
     // reach the settings anyway.
     bool show();
 
-    MenuWidget& menu() { return *menu_; }
+    MenuView& menu() { return *menu_; }
     QSystemTrayIcon& icon() { return icon_; }
     // Opens the menu under the item, as a click on it does.
     void popUp();
 
   private:
-    MenuWidget* menu_;
+    MenuView* menu_;
     QSystemTrayIcon icon_;
 };

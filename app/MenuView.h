@@ -1,46 +1,34 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
+#include <QMenu>
 #include <vector>
 
-#include "pipeline/Classifier.h"
-#include "platform/Product.h"
+#include "app/MenuDescription.h"
+#include "platform/Observable.h"
 
-class Prefs;
-class ScrollTap;
-
-// One element of the menu-bar menu, as the menu widget renders it.
-struct MenuItem {
-    enum class Kind { action, separator, status, toggle };
-    enum class Action { none, openSettings, toggleEnabled, quit };
-
-    Kind kind = Kind::separator;
-    std::string title;
-    Action action = Action::none;
-    bool checked = false;  // toggles only
-
-    bool operator==(const MenuItem&) const = default;
-};
-
-// The content of the menu that opens from the menu-bar item: a pure description of the current
-// values of the two shared objects, and the actions behind its items.
-class MenuView {
+// The menu-bar menu rendered from `MenuDescription`: every element a plain menu item, with no
+// keyboard equivalents and no images. It evaluates the view again on the loop turn after each
+// change announcement (announcements come before the values change) and whenever it opens.
+class MenuView final : public QMenu {
+    Q_OBJECT
   public:
-    MenuView(ScrollTap& tap, Prefs& prefs) : tap_(tap), prefs_(prefs) {}
+    MenuView(ScrollTap& tap, Prefs& prefs, QWidget* parent = nullptr);
 
-    // The status line: the tap's state, or the last device and the direction wanted for it.
-    static std::string status(bool running, const std::optional<Classifier::Device>& lastDevice);
-    std::string status() const;
+    void evaluate();
+    // Menu texts treat '&' as a mnemonic marker, a tab as the start of the shortcut column and
+    // a line break as a new line; a device name may hold any of them.
+    static QString plainText(const std::string& text);
 
-    std::vector<MenuItem> body() const;
-    void perform(MenuItem::Action action) const;
-
-    ScrollTap& tap() const { return tap_; }
-    Prefs& prefs() const { return prefs_; }
+  protected:
+    bool event(QEvent* event) override;
 
   private:
-    ScrollTap& tap_;
-    Prefs& prefs_;
+    void scheduleEvaluation();
+    void render(const std::vector<MenuItem>& items);
+
+    MenuDescription description_;
+    std::vector<MenuItem> shown_;
+    bool evaluationScheduled_ = false;
+    platform::Subscription tapSubscription_;
+    platform::Subscription prefsSubscription_;
 };

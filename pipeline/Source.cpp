@@ -1,7 +1,5 @@
 #include "pipeline/Source.h"
 
-#include "prefs/Prefs.h"
-
 std::string_view rawValue(Source source) {
     return source == Source::trackpad ? "trackpad" : "mouse";
 }
@@ -10,19 +8,4 @@ std::optional<Source> sourceFromRawValue(std::string_view raw) {
     if (raw == "trackpad") return Source::trackpad;
     if (raw == "mouse") return Source::mouse;
     return std::nullopt;
-}
-
-std::string_view Direction::label() const {
-    return value_ == natural ? "Natural" : "Standard";
-}
-
-std::string_view Direction::word() const {
-    return value_ == natural ? "natural" : "standard";
-}
-
-Direction Direction::of(Source source) {
-    const Prefs& prefs = Prefs::shared();
-    const bool wantsNatural =
-        source == Source::trackpad ? prefs.trackpadNatural() : prefs.mouseNatural();
-    return wantsNatural ? natural : standard;
 }

@@ -10,23 +10,3 @@ enum class Source : std::uint8_t { trackpad, mouse };
 std::string_view rawValue(Source source);
 // Exactly "trackpad" or "mouse"; any other text gives none.
 std::optional<Source> sourceFromRawValue(std::string_view raw);
-
-// The scroll direction the user wants for a kind of device.
-class Direction {
-  public:
-    enum Value : std::uint8_t { natural, standard };
-
-    constexpr Direction(Value value) : value_(value) {}
-    constexpr operator Value() const { return value_; }
-
-    // "Natural" or "Standard".
-    std::string_view label() const;
-    // The label in lower case, as it follows a device's name: "natural" or "standard".
-    std::string_view word() const;
-
-    // The user's current choice for `source`, read from the shared preferences at each call.
-    static Direction of(Source source);
-
-  private:
-    Value value_;
-};

@@ -24,25 +24,19 @@ void Prefs::resetSharedForTesting() {
 
 Prefs::Prefs(platform::UserDefaults& defaults, platform::LoginItems& loginItems, platform::Log& log)
     : d(defaults), loginItems_(loginItems), log_(log) {
-    d.registerDefaults({
-        {"enabled", true},
-        {"trackpadNatural", true},
-        {"mouseNatural", false},
-        {"horizontal", true},
-    });
+    std::vector<std::pair<std::string, platform::Value>> registered;
+    for (const Choice& choice : choices)
+        registered.emplace_back(choice.key, choice.byDefault);
+    d.registerDefaults(registered);
     // One key after another, in this order.
-    const auto read = [&](Bit bit, const char* key) {
-        if (d.boolForKey(key)) bits_ |= bit;
-    };
-    read(enabledBit, "enabled");
-    read(trackpadNaturalBit, "trackpadNatural");
-    read(mouseNaturalBit, "mouseNatural");
-    read(horizontalBit, "horizontal");
+    for (const Choice& choice : choices) {
+        if (d.boolForKey(choice.key)) bits_ |= choice.bit;
+    }
 }
 
-void Prefs::store(Bit bit, const char* key, bool value) {
-    publish(bits_, static_cast<std::uint8_t>(value ? bits_ | bit : bits_ & ~bit));
-    d.setBool(key, value);
+void Prefs::store(const Choice& choice, bool value) {
+    publish(bits_, static_cast<std::uint8_t>(value ? bits_ | choice.bit : bits_ & ~choice.bit));
+    d.setBool(choice.key, value);
 }
 
 bool Prefs::launchAtLogin() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/Log.h"
 #include "platform/LoginItems.h"
@@ -22,6 +23,20 @@ class Prefs : public platform::Observable {
         horizontalBit = 8,
     };
 
+    // Each choice: its bit, its key in the user defaults and its value until the user picks one.
+    struct Choice {
+        Bit bit;
+        std::string_view key;
+        bool byDefault;
+    };
+    static constexpr Choice enabledChoice{enabledBit, "enabled", true};
+    static constexpr Choice trackpadNaturalChoice{trackpadNaturalBit, "trackpadNatural", true};
+    static constexpr Choice mouseNaturalChoice{mouseNaturalBit, "mouseNatural", false};
+    static constexpr Choice horizontalChoice{horizontalBit, "horizontal", true};
+    // Registered and read in this order.
+    static constexpr Choice choices[] = {enabledChoice, trackpadNaturalChoice, mouseNaturalChoice,
+                                         horizontalChoice};
+
     Prefs(platform::UserDefaults& defaults, platform::LoginItems& loginItems, platform::Log& log);
 
     bool enabled() const { return bits_ & enabledBit; }
@@ -29,10 +44,10 @@ class Prefs : public platform::Observable {
     bool mouseNatural() const { return bits_ & mouseNaturalBit; }
     bool horizontal() const { return bits_ & horizontalBit; }
     std::uint8_t bits() const { return bits_; }
-    void setEnabled(bool value) { store(enabledBit, "enabled", value); }
-    void setTrackpadNatural(bool value) { store(trackpadNaturalBit, "trackpadNatural", value); }
-    void setMouseNatural(bool value) { store(mouseNaturalBit, "mouseNatural", value); }
-    void setHorizontal(bool value) { store(horizontalBit, "horizontal", value); }
+    void setEnabled(bool value) { store(enabledChoice, value); }
+    void setTrackpadNatural(bool value) { store(trackpadNaturalChoice, value); }
+    void setMouseNatural(bool value) { store(mouseNaturalChoice, value); }
+    void setHorizontal(bool value) { store(horizontalChoice, value); }
 
     // Asks the login-item service each time; only the enabled status counts as on.
     bool launchAtLogin() const;
@@ -42,7 +57,7 @@ class Prefs : public platform::Observable {
     static void resetSharedForTesting();
 
   private:
-    void store(Bit bit, const char* key, bool value);
+    void store(const Choice& choice, bool value);
 
     platform::UserDefaults& d;
     platform::LoginItems& loginItems_;

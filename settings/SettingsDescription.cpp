@@ -1,7 +1,7 @@
 #include "settings/SettingsDescription.h"
 
+#include "pipeline/Direction.h"
 #include "pipeline/ScrollTap.h"
-#include "pipeline/Source.h"
 #include "platform/Product.h"
 #include "prefs/Prefs.h"
 

@@ -7,6 +7,7 @@
 #include "pipeline/Classifier.h"
 #include "platform/Bundle.h"
 #include "platform/Workspace.h"
+#include "prefs/Prefs.h"
 
 // What the settings window shows, as a plain description computed from current values alone:
 // which sections show, every text and symbol name, and what each control and button is bound to.
@@ -23,10 +24,10 @@ enum class SettingsBinding { trackpadNatural, mouseNatural, horizontal, enabled,
 // Everything the view depends on, read at one evaluation.
 struct SettingsInputs {
     bool trusted = false;
-    bool enabled = true;
-    bool trackpadNatural = true;
-    bool mouseNatural = false;
-    bool horizontal = true;
+    bool enabled = Prefs::enabledChoice.byDefault;
+    bool trackpadNatural = Prefs::trackpadNaturalChoice.byDefault;
+    bool mouseNatural = Prefs::mouseNaturalChoice.byDefault;
+    bool horizontal = Prefs::horizontalChoice.byDefault;
     bool launchAtLogin = false;
     bool running = false;
     std::optional<Classifier::Device> lastDevice;

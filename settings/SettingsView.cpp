@@ -7,8 +7,15 @@
 
 #include "pipeline/ScrollTap.h"
 #include "platform/Platform.h"
+#include "platform/ui/ApplicationIconView.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/Paragraph.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/SymbolTile.h"
+#include "platform/ui/SymbolView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "prefs/Prefs.h"
 
 namespace {
@@ -45,8 +52,19 @@ SettingsView::SettingsView(std::function<void()> fixPermission, QWidget* parent)
     tick_ = services.runLoop->scheduleRepeating(tickInterval,
                                                 [this](platform::Timer&) { refreshTrust(); });
 
-    build();
-    render(describeSettings(currentSettingsInputs(trusted_)), true);
+    // The form as it stands on screen, top to bottom.
+    const SettingsDescription d = describeSettings(currentSettingsInputs(trusted_));
+    createForm();
+    createHeaderSection(d.header);
+    // Both warning sections are built now and shown while their warning stands.
+    permission_ =
+        createWarningSection("permission", d.permission.value_or(permissionWarning()), "fixThis");
+    conflict_ = createWarningSection("conflict", d.conflict.value_or(conflictWarning({})), "quitIt",
+                                     &conflictTitle_);
+    createLiveSection(d.live);
+    createDirectionSection(d.direction);
+    createGeneralSection(d.general);
+    render(d, true);
 }
 
 SettingsView::~SettingsView() {
@@ -76,166 +94,162 @@ void SettingsView::evaluate() {
     render(describeSettings(currentSettingsInputs(trusted_)), false);
 }
 
-void SettingsView::build() {
-    const SettingsDescription d = describeSettings(currentSettingsInputs(trusted_));
+void SettingsView::createForm() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     form_ = new platform::ui::Form(this);
     outer->addWidget(form_);
+}
 
-    // header
-    {
-        platform::ui::Section* section = form_->addSection({}, {}, true);
-        section->setObjectName("header");
-        auto* row = new QWidget;
-        QHBoxLayout* h = platform::ui::hstack(row, 14);
-        h->addWidget(new platform::ui::ApplicationIconView(64, row));
-        auto* title = new platform::ui::Text(q(d.header.title), platform::ui::TextStyle::title);
-        title->setStyle(platform::ui::TextStyle::title, QFont::Bold);
-        auto* subtitle =
-            new platform::ui::Paragraph(q(d.header.subtitle), platform::ui::TextStyle::body,
-                                        platform::ui::ColorRole::secondary);
-        subtitle->setObjectName("headerSubtitle");
-        subtitle->setBalanced(true);
-        vstack(h, 3, {title, subtitle});
-        section->addRow(row);
-    }
+void SettingsView::createHeaderSection(const SettingsDescription::Header& header) {
+    platform::ui::Section* section = form_->addSection({}, {}, true);
+    section->setObjectName("header");
+    auto* row = new QWidget;
+    QHBoxLayout* h = platform::ui::hstack(row, 14);
+    h->addWidget(new platform::ui::ApplicationIconView(64, row));
+    auto* title = new platform::ui::Text(q(header.title), platform::ui::TextStyle::title);
+    title->setStyle(platform::ui::TextStyle::title, QFont::Bold);
+    auto* subtitle = new platform::ui::Paragraph(q(header.subtitle), platform::ui::TextStyle::body,
+                                                 platform::ui::ColorRole::secondary);
+    subtitle->setObjectName("headerSubtitle");
+    subtitle->setBalanced(true);
+    vstack(h, 3, {title, subtitle});
+    section->addRow(row);
+}
 
-    // permission and conflict: the same warning row, each in a section of its own
-    const auto warning = [&](const char* name, const SettingsDescription::Warning& w,
-                             const char* buttonName, platform::ui::Paragraph** titleOut) {
-        platform::ui::Section* section = form_->addSection();
-        section->setObjectName(name);
-        auto* row = new QWidget;
-        QHBoxLayout* h = platform::ui::hstack(row, 10);
-        h->addWidget(new platform::ui::SymbolView(
-            w.symbol, platform::ui::textFont(platform::ui::TextStyle::title2),
-            platform::ui::ColorRole::orange, row));
-        // Application names come from outside: two lines at most, then an ellipsis.
-        auto* title = new platform::ui::Paragraph(q(w.title), platform::ui::TextStyle::body,
-                                                  platform::ui::ColorRole::primary, 2);
-        title->setStyle(platform::ui::TextStyle::body, QFont::Bold);
-        title->setObjectName(QString(name) + "Title");
-        auto* caption = new platform::ui::Paragraph(q(w.caption), platform::ui::TextStyle::caption,
-                                                    platform::ui::ColorRole::secondary);
-        caption->setObjectName(QString(name) + "Caption");
-        vstack(h, 2, {title, caption});
-        auto* button = new platform::ui::PushButton(q(w.button.title), row);
-        button->setObjectName(buttonName);
-        button->setDefaultAction(w.button.isDefault);
-        const SettingsAction action = w.button.action;
-        connect(button, &QPushButton::clicked, this, [this, action] { perform(action); });
-        h->addWidget(button);
-        section->addRow(row);
-        if (titleOut) *titleOut = title;
-        return section;
-    };
-    // Both sections are built now and shown while their warning stands.
-    permission_ =
-        warning("permission", d.permission.value_or(permissionWarning()), "fixThis", nullptr);
-    conflict_ =
-        warning("conflict", d.conflict.value_or(conflictWarning({})), "quitIt", &conflictTitle_);
+platform::ui::Section* SettingsView::createWarningSection(const char* name,
+                                                          const SettingsDescription::Warning& w,
+                                                          const char* buttonName,
+                                                          platform::ui::Paragraph** titleOut) {
+    platform::ui::Section* section = form_->addSection();
+    section->setObjectName(name);
+    auto* row = new QWidget;
+    QHBoxLayout* h = platform::ui::hstack(row, 10);
+    h->addWidget(new platform::ui::SymbolView(
+        w.symbol, platform::ui::textFont(platform::ui::TextStyle::title2),
+        platform::ui::ColorRole::orange, row));
+    // Application names come from outside: two lines at most, then an ellipsis.
+    auto* title = new platform::ui::Paragraph(q(w.title), platform::ui::TextStyle::body,
+                                              platform::ui::ColorRole::primary, 2);
+    title->setStyle(platform::ui::TextStyle::body, QFont::Bold);
+    title->setObjectName(QString(name) + "Title");
+    auto* caption = new platform::ui::Paragraph(q(w.caption), platform::ui::TextStyle::caption,
+                                                platform::ui::ColorRole::secondary);
+    caption->setObjectName(QString(name) + "Caption");
+    vstack(h, 2, {title, caption});
+    auto* button = new platform::ui::PushButton(q(w.button.title), row);
+    button->setObjectName(buttonName);
+    button->setDefaultAction(w.button.isDefault);
+    const SettingsAction action = w.button.action;
+    connect(button, &QPushButton::clicked, this, [this, action] { perform(action); });
+    h->addWidget(button);
+    section->addRow(row);
+    if (titleOut) *titleOut = title;
+    return section;
+}
 
-    // live
-    {
-        platform::ui::Section* section = form_->addSection(q(d.live.sectionTitle));
-        section->setObjectName("live");
-        auto* row = new QWidget;
-        QHBoxLayout* h = platform::ui::hstack(row, 14);
-        tile_ = new platform::ui::SymbolTile(d.live.symbol, row);
-        tile_->setObjectName("liveSymbol");
-        h->addWidget(tile_);
-        liveText_ = new QWidget(row);
-        auto* lines = new QVBoxLayout(liveText_);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(3);
-        lines->addStretch(1);
-        // A device's name is whatever its maker chose: two lines, enough for the long names
-        // makers give, before an ellipsis.
-        liveTitle_ = new platform::ui::Paragraph({}, platform::ui::TextStyle::headline,
-                                                 platform::ui::ColorRole::primary, 2);
-        liveTitle_->setObjectName("liveTitle");
-        liveDetail_ = new platform::ui::Paragraph({}, platform::ui::TextStyle::callout,
-                                                  platform::ui::ColorRole::secondary, 2);
-        liveDetail_->setObjectName("liveDetail");
-        lines->addWidget(liveTitle_);
-        lines->addWidget(liveDetail_);
-        lines->addStretch(1);
-        h->addWidget(liveText_, 1);
-        section->addRow(row);
-        // Four points more above and below than other rows have.
-        const QMargins m = row->contentsMargins();
-        row->setContentsMargins(m.left(), m.top() + 4, m.right(), m.bottom() + 4);
+void SettingsView::createLiveSection(const SettingsDescription::Live& live) {
+    platform::ui::Section* section = form_->addSection(q(live.sectionTitle));
+    section->setObjectName("live");
+    auto* row = new QWidget;
+    QHBoxLayout* h = platform::ui::hstack(row, 14);
+    tile_ = new platform::ui::SymbolTile(live.symbol, row);
+    tile_->setObjectName("liveSymbol");
+    h->addWidget(tile_);
+    liveText_ = new QWidget(row);
+    auto* lines = new QVBoxLayout(liveText_);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(3);
+    lines->addStretch(1);
+    // A device's name is whatever its maker chose: two lines, enough for the long names
+    // makers give, before an ellipsis.
+    liveTitle_ = new platform::ui::Paragraph({}, platform::ui::TextStyle::headline,
+                                             platform::ui::ColorRole::primary, 2);
+    liveTitle_->setObjectName("liveTitle");
+    liveDetail_ = new platform::ui::Paragraph({}, platform::ui::TextStyle::callout,
+                                              platform::ui::ColorRole::secondary, 2);
+    liveDetail_->setObjectName("liveDetail");
+    lines->addWidget(liveTitle_);
+    lines->addWidget(liveDetail_);
+    lines->addStretch(1);
+    h->addWidget(liveText_, 1);
+    section->addRow(row);
+    // Four points more above and below than other rows have.
+    const QMargins m = row->contentsMargins();
+    row->setContentsMargins(m.left(), m.top() + 4, m.right(), m.bottom() + 4);
+    createLiveSpring();
+}
 
-        spring_ = new platform::ui::SpringAnimation({0.5, 0.85, 0.0}, this);
-        auto* fade = new QGraphicsOpacityEffect(liveText_);
-        fade->setOpacity(1.0);
+void SettingsView::createLiveSpring() {
+    spring_ = new platform::ui::SpringAnimation({0.5, 0.85, 0.0}, this);
+    auto* fade = new QGraphicsOpacityEffect(liveText_);
+    fade->setOpacity(1.0);
+    fade->setEnabled(false);
+    liveText_->setGraphicsEffect(fade);
+    connect(spring_, &QVariantAnimation::valueChanged, this, [this, fade](const QVariant& v) {
+        const double p = v.toDouble();
+        tile_->setContentScale(0.6 + 0.4 * p);
+        fade->setEnabled(spring_->isRunning());
+        fade->setOpacity(std::clamp(0.25 + 0.75 * p, 0.0, 1.0));
+    });
+    connect(spring_, &QAbstractAnimation::finished, this, [this, fade] {
+        tile_->setContentScale(1.0);
         fade->setEnabled(false);
-        liveText_->setGraphicsEffect(fade);
-        connect(spring_, &QVariantAnimation::valueChanged, this, [this, fade](const QVariant& v) {
-            const double p = v.toDouble();
-            tile_->setContentScale(0.6 + 0.4 * p);
-            fade->setEnabled(spring_->isRunning());
-            fade->setOpacity(std::clamp(0.25 + 0.75 * p, 0.0, 1.0));
-        });
-        connect(spring_, &QAbstractAnimation::finished, this, [this, fade] {
-            tile_->setContentScale(1.0);
-            fade->setEnabled(false);
-        });
-    }
+    });
+}
 
-    const auto addToggle = [this](platform::ui::Section* section,
-                                  const SettingsDescription::Toggle& t, const char* name) {
-        auto* row = new platform::ui::ToggleRow(q(t.label));
-        platform::ui::Toggle* toggle = row->toggle();
-        toggle->setObjectName(name);
-        connect(toggle, &QAbstractButton::clicked, this,
-                [binding = t.binding](bool on) { writeBinding(binding, on); });
-        section->addRow(row);
-        return toggle;
-    };
-    const auto addSegmented = [this](platform::ui::Section* section,
-                                     const SettingsDescription::Segmented& c, const char* name) {
-        QStringList segments;
-        for (const std::string& n : c.segments)
-            segments << q(n);
-        auto* row = new platform::ui::SegmentedRow(c.symbol, q(c.label), segments);
-        platform::ui::SegmentedControl* control = row->control();
-        control->setObjectName(name);
-        connect(control, &platform::ui::SegmentedControl::activated, this,
-                [binding = c.binding](int index) { writeBinding(binding, valueOfSegment(index)); });
-        section->addRow(row);
-        return control;
-    };
-    const auto addValue = [](platform::ui::Section* section, const std::string& label,
-                             const char* name) {
-        auto* row = new platform::ui::ValueRow(q(label), {});
-        platform::ui::Text* value = row->value();
-        value->setObjectName(name);
-        section->addRow(row);
-        return value;
-    };
+void SettingsView::createDirectionSection(const SettingsDescription::Direction& direction) {
+    platform::ui::Section* section = form_->addSection(q(direction.title), q(direction.note));
+    section->setObjectName("direction");
+    trackpad_ = addSegmented(section, direction.trackpad, "trackpadDirection");
+    mouse_ = addSegmented(section, direction.mouse, "mouseDirection");
+    sideways_ = addToggle(section, direction.sideways, "sideways");
+}
 
-    // direction
-    {
-        platform::ui::Section* section =
-            form_->addSection(q(d.direction.title), q(d.direction.note));
-        section->setObjectName("direction");
-        trackpad_ = addSegmented(section, d.direction.trackpad, "trackpadDirection");
-        mouse_ = addSegmented(section, d.direction.mouse, "mouseDirection");
-        sideways_ = addToggle(section, d.direction.sideways, "sideways");
-    }
+void SettingsView::createGeneralSection(const SettingsDescription::General& general) {
+    platform::ui::Section* section = form_->addSection(q(general.title));
+    section->setObjectName("general");
+    enabled_ = addToggle(section, general.enabled, "enabled");
+    launchAtLogin_ = addToggle(section, general.launchAtLogin, "launchAtLogin");
+    systemNatural_ = addValue(section, general.systemNatural.label, "systemNatural");
+    section->addRow(new platform::ui::NoteRow(q(general.note)));
+    version_ = addValue(section, general.version.label, "version");
+}
 
-    // general
-    {
-        platform::ui::Section* section = form_->addSection(q(d.general.title));
-        section->setObjectName("general");
-        enabled_ = addToggle(section, d.general.enabled, "enabled");
-        launchAtLogin_ = addToggle(section, d.general.launchAtLogin, "launchAtLogin");
-        systemNatural_ = addValue(section, d.general.systemNatural.label, "systemNatural");
-        section->addRow(new platform::ui::NoteRow(q(d.general.note)));
-        version_ = addValue(section, d.general.version.label, "version");
-    }
+platform::ui::Toggle* SettingsView::addToggle(platform::ui::Section* section,
+                                              const SettingsDescription::Toggle& t,
+                                              const char* name) {
+    auto* row = new platform::ui::ToggleRow(q(t.label));
+    platform::ui::Toggle* toggle = row->toggle();
+    toggle->setObjectName(name);
+    connect(toggle, &QAbstractButton::clicked, this,
+            [binding = t.binding](bool on) { writeBinding(binding, on); });
+    section->addRow(row);
+    return toggle;
+}
+
+platform::ui::SegmentedControl* SettingsView::addSegmented(platform::ui::Section* section,
+                                                           const SettingsDescription::Segmented& c,
+                                                           const char* name) {
+    QStringList segments;
+    for (const std::string& n : c.segments)
+        segments << q(n);
+    auto* row = new platform::ui::SegmentedRow(c.symbol, q(c.label), segments);
+    platform::ui::SegmentedControl* control = row->control();
+    control->setObjectName(name);
+    connect(control, &platform::ui::SegmentedControl::activated, this,
+            [binding = c.binding](int index) { writeBinding(binding, valueOfSegment(index)); });
+    section->addRow(row);
+    return control;
+}
+
+platform::ui::Text* SettingsView::addValue(platform::ui::Section* section, const std::string& label,
+                                           const char* name) {
+    auto* row = new platform::ui::ValueRow(q(label), {});
+    platform::ui::Text* value = row->value();
+    value->setObjectName(name);
+    section->addRow(row);
+    return value;
 }
 
 void SettingsView::render(const SettingsDescription& d, bool first) {

@@ -50,7 +50,28 @@ class SettingsView : public QWidget {
     void perform(SettingsAction action);
 
   private:
-    void build();
+    // One builder a section, as the sections stand on screen.
+    void createForm();
+    void createHeaderSection(const SettingsDescription::Header& header);
+    // The row of a warning, in a section of its own; `title`, if given, receives its title.
+    platform::ui::Section* createWarningSection(const char* name,
+                                                const SettingsDescription::Warning& w,
+                                                const char* buttonName,
+                                                platform::ui::Paragraph** title = nullptr);
+    void createLiveSection(const SettingsDescription::Live& live);
+    // The spring that scales the live row's symbol and fades its text in when the device changes.
+    void createLiveSpring();
+    void createDirectionSection(const SettingsDescription::Direction& direction);
+    void createGeneralSection(const SettingsDescription::General& general);
+    // Rows of the direction and general sections: controls bound to their preference, a value.
+    platform::ui::Toggle* addToggle(platform::ui::Section* section,
+                                    const SettingsDescription::Toggle& t, const char* name);
+    platform::ui::SegmentedControl* addSegmented(platform::ui::Section* section,
+                                                 const SettingsDescription::Segmented& c,
+                                                 const char* name);
+    static platform::ui::Text* addValue(platform::ui::Section* section, const std::string& label,
+                                        const char* name);
+
     void evaluate();
     void render(const SettingsDescription& d, bool first);
     void refreshTrust();

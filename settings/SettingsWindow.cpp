@@ -8,9 +8,9 @@
 #include "platform/Platform.h"
 #include "platform/Product.h"
 #include "platform/ui/Symbols.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/WindowPlacement.h"
+#include "platform/ui/Windows.h"
 #include "settings/SettingsView.h"
-#include "settings/WindowPlacement.h"
 
 namespace SettingsWindow {
 
@@ -52,7 +52,7 @@ void place(QWidget& window) {
     if (!screens) return;
     const QSize size = window.frameGeometry().size();
     const std::optional<platform::Point> origin =
-        centredPlacement(*screens, size.width(), size.height());
+        platform::ui::centredPlacement(*screens, size.width(), size.height());
     if (!origin) return;
     // Qt places windows on whole logical pixels; the nearest one is the closest it can come.
     window.move(int(std::lround(origin->x)), int(std::lround(origin->y)));

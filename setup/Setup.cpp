@@ -12,7 +12,6 @@ namespace Setup {
 namespace {
 
 constexpr const char* systemApplications = "/Applications";
-constexpr const char* translocationMarker = "/AppTranslocation/";
 
 platform::UserDefaults* defaultsHandle = nullptr;
 
@@ -48,6 +47,15 @@ platform::UserDefaults& d() {
 
 void resetDefaultsForTesting() {
     defaultsHandle = nullptr;
+}
+
+std::optional<Step> needs() {
+    const platform::Platform& p = platform::current();
+    if (!isInApplications() && !d().boolForKey(skipMoveKey)) return Step::move;
+    if (!p.accessibility->isProcessTrusted()) return Step::permission;
+    if (d().boolForKey(askedLoginKey)) return std::nullopt;
+    if (p.loginItems->status() == platform::LoginItemStatus::enabled) return std::nullopt;
+    return Step::login;
 }
 
 bool isInApplications() {
@@ -151,7 +159,7 @@ void setLogin(bool enabled) {
         enabled ? p.loginItems->registerApp() : p.loginItems->unregisterApp();
     if (error) p.log->line("Launch at login: " + error->description);
     // Answered either way, so the question is not asked again.
-    d().setBool("setup.askedLogin", true);
+    d().setBool(askedLoginKey, true);
 }
 
 }  // namespace Setup

@@ -2,19 +2,31 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/UserDefaults.h"
 #include "platform/Value.h"
+#include "setup/Step.h"
 
 // Stateless setup operations: install location and relocation, relaunch, takeover from other
 // running copies, the Accessibility reset and the login item. Paths stand for file URLs.
 namespace Setup {
 
+// What setup keeps in the standard user defaults: that the user chose to keep the application
+// where it is, and that the login question was answered.
+inline constexpr std::string_view skipMoveKey = "setup.skipMove";
+inline constexpr std::string_view askedLoginKey = "setup.askedLogin";
+// Part of the path of a bundle that macOS runs from a translocated, read-only copy.
+inline constexpr std::string_view translocationMarker = "/AppTranslocation/";
+
 // The standard user defaults, fetched once on first use.
 platform::UserDefaults& d();
 // Tests start each case from a freshly installed platform, so the handle is fetched again.
 void resetDefaultsForTesting();
+
+// The first setup step still needed, or none when setup is complete. Never `done`.
+std::optional<Step> needs();
 
 bool isInApplications();
 // Where the running bundle really lives, outside any translocation.

@@ -97,8 +97,9 @@ RowState rowState(Step row, Step current) {
 }
 
 std::string locationPhrase(std::string_view bundlePath) {
-    return bundlePath.find("/AppTranslocation/") != std::string_view::npos ? "your Downloads"
-                                                                           : "outside Applications";
+    return bundlePath.find(Setup::translocationMarker) != std::string_view::npos
+               ? "your Downloads"
+               : "outside Applications";
 }
 
 SetupDescription describeSetup(const SetupInputs& in) {
@@ -123,7 +124,7 @@ void runSetupAction(SetupAction action, SetupModel& model, const std::function<v
             model.moveToApplications();
             break;
         case SetupAction::keepHere:
-            Setup::d().setBool("setup.skipMove", true);
+            Setup::d().setBool(Setup::skipMoveKey, true);
             model.advance();
             break;
         case SetupAction::openSystemSettings:

@@ -13,16 +13,6 @@ bool isTrusted() {
 }
 }  // namespace
 
-std::optional<Step> Setup::needs() {
-    if (!isInApplications() && !d().boolForKey("setup.skipMove")) return Step::move;
-    if (!isTrusted()) return Step::permission;
-    if (d().boolForKey("setup.askedLogin")) return std::nullopt;
-    if (platform::current().loginItems->status() == platform::LoginItemStatus::enabled) {
-        return std::nullopt;
-    }
-    return Step::login;
-}
-
 std::shared_ptr<SetupModel> SetupModel::create(Step start) {
     std::shared_ptr<SetupModel> model(new SetupModel(start));
     const std::weak_ptr<SetupModel> weak = model;

@@ -9,11 +9,6 @@
 #include "platform/Transaction.h"
 #include "setup/Step.h"
 
-namespace Setup {
-// The first setup step still needed, or none when setup is complete. Never `done`.
-std::optional<Step> needs();
-}  // namespace Setup
-
 // The live state of the setup window: the step shown, the polled Accessibility trust, whether
 // access was asked for, and the message of a failed relocation.
 class SetupModel : public platform::Observable, public std::enable_shared_from_this<SetupModel> {

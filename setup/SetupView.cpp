@@ -1,45 +1,20 @@
 #include "setup/SetupView.h"
 
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QPainter>
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "platform/Platform.h"
-#include "platform/ui/Symbols.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/ApplicationIconView.h"
+#include "platform/ui/Paragraph.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/Spinner.h"
+#include "platform/ui/Text.h"
 #include "setup/SetupModel.h"
 
-namespace setupview {
-
 namespace {
-
-platform::ui::ColorRole roleOf(SetupColor c) {
-    switch (c) {
-        case SetupColor::primary:
-            return platform::ui::ColorRole::primary;
-        case SetupColor::secondary:
-            return platform::ui::ColorRole::secondary;
-        case SetupColor::accent:
-            return platform::ui::ColorRole::accent;
-        case SetupColor::green:
-            return platform::ui::ColorRole::green;
-    }
-    return platform::ui::ColorRole::primary;
-}
-
-QFont symbolFont() {
-    QFont f = QGuiApplication::font();
-    f.setPixelSize(SetupView::symbolPoints);
-    return f;
-}
-
-double clamped(double v) {
-    return std::clamp(v, 0.0, 1.0);
-}
 
 // The rounded box behind the checklist, in the quaternary fill at half strength.
 class ChecklistBox : public QWidget {
@@ -59,19 +34,6 @@ class ChecklistBox : public QWidget {
     }
 };
 
-// What the symbol, colour and weight of a checklist row show, for assistive tools.
-QString stateWords(RowState state) {
-    switch (state) {
-        case RowState::done:
-            return QStringLiteral("done");
-        case RowState::current:
-            return QStringLiteral("current step");
-        case RowState::pending:
-            return QStringLiteral("not yet");
-    }
-    return {};
-}
-
 // Wraps inside long words too (a bundle path has no spaces), so no text widens the card.
 platform::ui::Paragraph* wrapped(const std::string& text, platform::ui::TextStyle style,
                                  platform::ui::ColorRole role) {
@@ -79,162 +41,6 @@ platform::ui::Paragraph* wrapped(const std::string& text, platform::ui::TextStyl
 }
 
 }  // namespace
-
-// --- StatusSymbol ---
-
-StatusSymbol::StatusSymbol(const platform::ui::CrossFade& fade, QWidget* parent)
-    : QWidget(parent), fade_(fade) {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&fade_, &platform::ui::CrossFade::changed, this, qOverload<>(&QWidget::update));
-}
-
-bool StatusSymbol::set(const std::string& name, platform::ui::ColorRole role, bool animated) {
-    if (name == to_.name && role == to_.role) return false;
-    from_ = animated && !to_.name.empty() ? to_ : Look{};
-    to_ = {name, role};
-    update();
-    return true;
-}
-
-QSize StatusSymbol::sizeHint() const {
-    const int side = static_cast<int>(std::ceil(platform::ui::symbolSide(symbolFont())));
-    return {side, side};
-}
-
-void StatusSymbol::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPalette& pal = QGuiApplication::palette();
-    const auto draw = [&](const Look& look) {
-        return [&p, &pal, look](const QRectF& r) {
-            platform::ui::paintSymbol(p, r, look.name, platform::ui::color(look.role, pal));
-        };
-    };
-    platform::ui::paintReplacement(p, QRectF(rect()), progress(),
-                                   isFading() ? draw(from_) : std::function<void(const QRectF&)>(),
-                                   draw(to_));
-}
-
-// --- ChecklistRow ---
-
-ChecklistRow::ChecklistRow(QWidget* parent)
-    : QWidget(parent),
-      symbol_(new StatusSymbol(fade_)),
-      title_(new platform::ui::FadingText(platform::ui::TextStyle::body, fade_)) {
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
-    line->addWidget(symbol_, 0, Qt::AlignVCenter);
-    line->addWidget(title_, 0, Qt::AlignVCenter);
-    line->addStretch(1);
-}
-
-ChecklistRow::~ChecklistRow() {
-    delete symbol_;
-    delete title_;
-}
-
-void ChecklistRow::set(const SetupDescription::Row& row, bool animated) {
-    const QFont::Weight weight =
-        row.titleWeight == SetupWeight::semibold ? QFont::DemiBold : QFont::Normal;
-    // Both follow the row's state, so they change together: on one fade, or at once.
-    const bool symbolChanged = symbol_->set(row.symbol, roleOf(row.symbolColor), animated);
-    const bool titleChanged = title_->setLook(QString::fromStdString(row.title), weight,
-                                              roleOf(row.titleColor), animated);
-    title_->setAccessibleDescription(stateWords(row.state));
-    if (!symbolChanged && !titleChanged) return;  // a fade under way goes on
-    if (animated)
-        fade_.start();
-    else
-        fade_.stop();
-}
-
-// --- CardStage ---
-
-CardStage::CardStage(int width, int bleed, QWidget* parent)
-    : QWidget(parent), width_(width), travel_(width + bleed) {
-    setFixedWidth(width + bleed);
-    setFixedHeight(0);
-}
-
-int CardStage::cardHeight(QWidget* card) const {
-    const int height = card->heightForWidth(width_);
-    return height >= 0 ? height : card->sizeHint().height();
-}
-
-void CardStage::replace(QWidget* card, const std::optional<platform::ui::Spring>& spring) {
-    card->setParent(this);
-    card->setFixedWidth(width_);
-    const int height = cardHeight(card);
-    card->setFixedHeight(height);
-
-    QWidget* old = std::exchange(card_, card);
-    if (animation_) {
-        animation_->stop();
-        animation_.reset();
-    }
-    leaving_ = {};
-    if (old) {
-        // A picture of the old card leaves; the card itself, with its buttons and their keys,
-        // goes now.
-        old->setGraphicsEffect(nullptr);
-        if (spring && isVisible()) leaving_ = old->grab();
-        old->hide();
-        old->deleteLater();
-    }
-
-    fromHeight_ = this->height();
-    toHeight_ = height;
-    card->move(0, 0);
-    card->show();
-    if (leaving_.isNull()) {
-        finish();
-        return;
-    }
-    card->setGraphicsEffect(new QGraphicsOpacityEffect(card));
-    animation_ = std::make_unique<platform::ui::SpringAnimation>(*spring);
-    connect(animation_.get(), &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& v) { step(v.toDouble()); });
-    connect(animation_.get(), &QAbstractAnimation::finished, this, [this] { finish(); });
-    step(0.0);
-    animation_->restart();
-}
-
-void CardStage::step(double value) {
-    value_ = value;
-    card_->move(static_cast<int>(std::lround((1.0 - value) * travel_)), 0);
-    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(card_->graphicsEffect())) {
-        effect->setOpacity(clamped(value));
-    }
-    // Never shorter than the card coming in, which is shown whole from the start; a taller old
-    // card's picture is what gets cut as the stage shrinks, while it fades.
-    const int between =
-        static_cast<int>(std::lround(fromHeight_ + (toHeight_ - fromHeight_) * clamped(value)));
-    setFixedHeight(std::max(between, toHeight_));
-    update();
-}
-
-void CardStage::finish() {
-    value_ = 1.0;
-    leaving_ = {};
-    if (card_) {
-        card_->setGraphicsEffect(nullptr);
-        card_->move(0, 0);
-    }
-    setFixedHeight(toHeight_);
-    update();
-}
-
-void CardStage::paintEvent(QPaintEvent*) {
-    if (leaving_.isNull() || value_ >= 1.0) return;
-    QPainter p(this);
-    p.setOpacity(1.0 - clamped(value_));
-    p.drawPixmap(QPointF(value_ * travel_, 0), leaving_);
-}
-
-}  // namespace setupview
-
-// --- SetupView ---
 
 SetupView::SetupView(std::shared_ptr<SetupModel> model, std::function<void()> close,
                      std::function<void()> showSettings, QWidget* parent)
@@ -269,19 +75,19 @@ SetupView::SetupView(std::shared_ptr<SetupModel> model, std::function<void()> cl
     column->setAlignment(header, Qt::AlignLeft);
 
     // Checklist.
-    auto* box = new setupview::ChecklistBox;
+    auto* box = new ChecklistBox;
     auto* list = new QVBoxLayout(box);
-    const int inset = setupview::ChecklistBox::inset;
+    const int inset = ChecklistBox::inset;
     list->setContentsMargins(inset, inset, inset, inset);
     list->setSpacing(10);
-    for (setupview::ChecklistRow*& row : rows_) {
-        row = new setupview::ChecklistRow;
+    for (ChecklistRow*& row : rows_) {
+        row = new ChecklistRow;
         list->addWidget(row);
     }
     box->setFixedWidth(contentWidth);
     column->addWidget(box);
 
-    stage_ = new setupview::CardStage(contentWidth, margin);
+    stage_ = new platform::ui::CardStage(contentWidth, margin);
     column->addWidget(stage_);
 
     subscription_ = model_->subscribe([this] { willChange(); });
@@ -338,13 +144,13 @@ QWidget* SetupView::buildCard(const SetupDescription::Card& card) {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(10);
 
-    v->addWidget(setupview::wrapped(card.title, platform::ui::TextStyle::headline,
-                                    platform::ui::ColorRole::primary));
-    v->addWidget(setupview::wrapped(card.body, platform::ui::TextStyle::body,
-                                    platform::ui::ColorRole::secondary));
+    v->addWidget(
+        wrapped(card.title, platform::ui::TextStyle::headline, platform::ui::ColorRole::primary));
+    v->addWidget(
+        wrapped(card.body, platform::ui::TextStyle::body, platform::ui::ColorRole::secondary));
     if (card.error) {
-        auto* error = setupview::wrapped(*card.error, platform::ui::TextStyle::callout,
-                                         platform::ui::ColorRole::red);
+        auto* error =
+            wrapped(*card.error, platform::ui::TextStyle::callout, platform::ui::ColorRole::red);
         error->setObjectName("error");
         v->addWidget(error);
     }
@@ -358,8 +164,8 @@ QWidget* SetupView::buildCard(const SetupDescription::Card& card) {
         auto* spinner = new platform::ui::Spinner;
         spinner->setObjectName("spinner");
         waiting->addWidget(spinner, 0, Qt::AlignVCenter);
-        auto* text = setupview::wrapped(*card.waiting, platform::ui::TextStyle::callout,
-                                        platform::ui::ColorRole::secondary);
+        auto* text = wrapped(*card.waiting, platform::ui::TextStyle::callout,
+                             platform::ui::ColorRole::secondary);
         text->setObjectName("waiting");
         spinner->setAccessibleName(text->text());
         waiting->addWidget(text, 0, Qt::AlignVCenter);
@@ -378,8 +184,8 @@ QWidget* SetupView::buildCard(const SetupDescription::Card& card) {
     v->addLayout(row);
 
     if (card.footer) {
-        auto* footer = setupview::wrapped(*card.footer, platform::ui::TextStyle::caption,
-                                          platform::ui::ColorRole::secondary);
+        auto* footer = wrapped(*card.footer, platform::ui::TextStyle::caption,
+                               platform::ui::ColorRole::secondary);
         footer->setObjectName("footer");
         v->addWidget(footer);
     }

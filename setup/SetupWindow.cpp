@@ -11,7 +11,7 @@
 #include "platform/Product.h"
 #include "platform/Screens.h"
 #include "platform/ui/Symbols.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/Windows.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupView.h"
 

@@ -37,7 +37,7 @@ add_library(flipwright_posix STATIC
     platform/posix/QuitSignals.cpp)
 target_link_libraries(flipwright_posix PUBLIC flipwright_core PRIVATE Qt6::Core)
 add_library(flipwright_ui STATIC
-    app/AppDelegate.cpp app/MenuView.cpp app/MenuWidget.cpp app/MenuBarItem.cpp
+    app/AppDelegate.cpp app/MenuDescription.cpp app/MenuView.cpp app/MenuBarItem.cpp
     platform/qt/SettingsDefaults.cpp platform/qt/EventLoopRunLoop.cpp
     platform/qt/QtApplication.cpp platform/qt/FileBundle.cpp)
 target_link_libraries(flipwright_ui PUBLIC flipwright_core flipwright_posix Qt6::Widgets)

@@ -6,7 +6,9 @@
 #include <QWindow>
 #include <vector>
 
-#include "platform/ui/Widgets.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Spinner.h"
+#include "platform/ui/Toggle.h"
 
 namespace platform::ui {
 

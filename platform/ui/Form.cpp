@@ -8,11 +8,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "platform/ui/SymbolView.h"
 #include "platform/ui/Symbols.h"
 
 namespace platform::ui {
-
-using namespace metrics;
 
 // --- Box ---
 
@@ -23,8 +22,9 @@ Box::Box(QWidget* parent) : QWidget(parent) {
 }
 
 void Box::addRow(QWidget* row) {
-    row->setContentsMargins(rowPaddingH, rowPaddingV, rowPaddingH, rowPaddingV);
-    row->setMinimumHeight(rowMinHeight + 2 * rowPaddingV);
+    row->setContentsMargins(FormMetrics::rowPaddingH, FormMetrics::rowPaddingV,
+                            FormMetrics::rowPaddingH, FormMetrics::rowPaddingV);
+    row->setMinimumHeight(FormMetrics::rowMinHeight + 2 * FormMetrics::rowPaddingV);
     rows_->addWidget(row);
 }
 
@@ -39,7 +39,7 @@ void Box::paintEvent(QPaintEvent*) {
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(separator(pal), 1));
     p.setBrush(boxBackground(pal));
-    p.drawRoundedRect(r, boxRadius, boxRadius);
+    p.drawRoundedRect(r, FormMetrics::boxRadius, FormMetrics::boxRadius);
     // Hairlines between visible rows, inset from the leading edge as grouped lists draw them.
     p.setPen(QPen(separator(pal), 1));
     bool first = true;
@@ -48,7 +48,8 @@ void Box::paintEvent(QPaintEvent*) {
         if (!row || row->isHidden()) continue;
         if (!first) {
             const double y = row->geometry().top() - 0.5;
-            p.drawLine(QPointF(rowPaddingH, y), QPointF(width() - rowPaddingH, y));
+            p.drawLine(QPointF(FormMetrics::rowPaddingH, y),
+                       QPointF(width() - FormMetrics::rowPaddingH, y));
         }
         first = false;
     }
@@ -60,10 +61,10 @@ Section::Section(const QString& title, const QString& note, bool clear, QWidget*
     : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(titleGap);
+    layout->setSpacing(FormMetrics::titleGap);
     if (!title.isEmpty()) {
         title_ = new Text(title, TextStyle::headline, ColorRole::primary, this);
-        title_->setContentsMargins(rowPaddingH / 2, 0, 0, 0);
+        title_->setContentsMargins(FormMetrics::rowPaddingH / 2, 0, 0, 0);
         layout->addWidget(title_);
     }
     if (clear) {
@@ -77,7 +78,7 @@ Section::Section(const QString& title, const QString& note, bool clear, QWidget*
     if (!note.isEmpty()) {
         note_ = new Text(note, TextStyle::callout, ColorRole::secondary, this);
         note_->setWordWrap(true);
-        note_->setContentsMargins(rowPaddingH / 2, 0, rowPaddingH / 2, 0);
+        note_->setContentsMargins(FormMetrics::rowPaddingH / 2, 0, FormMetrics::rowPaddingH / 2, 0);
         layout->addWidget(note_);
     }
 }
@@ -112,8 +113,9 @@ Form::Form(QWidget* parent) : QScrollArea(parent) {
     connect(overlay_, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
     content_ = new QWidget;
     sections_ = new QVBoxLayout(content_);
-    sections_->setContentsMargins(formMargin, formMarginV, formMargin, formMarginV);
-    sections_->setSpacing(sectionSpacing);
+    sections_->setContentsMargins(FormMetrics::margin, FormMetrics::marginV, FormMetrics::margin,
+                                  FormMetrics::marginV);
+    sections_->setSpacing(FormMetrics::sectionSpacing);
     sections_->addStretch(1);
     setWidget(content_);
     restyle();

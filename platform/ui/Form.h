@@ -4,7 +4,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/ui/Widgets.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 class QVBoxLayout;
 class QHBoxLayout;

@@ -37,16 +37,16 @@ QColor controlEdge(const QPalette& palette);
 QColor switchOffFill(const QPalette& palette);
 
 // Metrics shared by the form pieces.
-namespace metrics {
-inline constexpr int formMargin = 20;  // between the window edge and the boxes
-// Tight enough vertically that the settings form holds a warning without scrolling.
-inline constexpr int formMarginV = 10;     // above the first section and below the last
-inline constexpr int sectionSpacing = 10;  // between one section and the next
-inline constexpr int boxRadius = 8;
-inline constexpr int rowPaddingH = 12;
-inline constexpr int rowPaddingV = 5;
-inline constexpr int rowMinHeight = 22;
-inline constexpr int titleGap = 4;  // between a section title or note and its box
-}  // namespace metrics
+struct FormMetrics {
+    static constexpr int margin = 20;  // between the window edge and the boxes
+    // Tight enough vertically that the settings form holds a warning without scrolling.
+    static constexpr int marginV = 10;         // above the first section and below the last
+    static constexpr int sectionSpacing = 10;  // between one section and the next
+    static constexpr int boxRadius = 8;
+    static constexpr int rowPaddingH = 12;
+    static constexpr int rowPaddingV = 5;
+    static constexpr int rowMinHeight = 22;
+    static constexpr int titleGap = 4;  // between a section title or note and its box
+};
 
 }  // namespace platform::ui

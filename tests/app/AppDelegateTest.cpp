@@ -10,7 +10,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/VisibleWindows.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/PushButton.h"
 #include "settings/SettingsWindow.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupView.h"

@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QTest>
 
+#include "app/MenuDescription.h"
 #include "app/MenuView.h"
-#include "app/MenuWidget.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Style.h"
+#include "settings/SettingsView.h"
 #include "support/StandinTest.h"
 
 namespace standin = platform::standin;
@@ -34,7 +37,7 @@ TEST_P(MenuStatus, ReadsTheTapThenTheWantedDirection) {
     Prefs::shared().setTrackpadNatural(c.trackpadNatural);
     Prefs::shared().setMouseNatural(c.mouseNatural);
     Prefs::shared().setEnabled(c.enabled);
-    EXPECT_EQ(MenuView::status(c.running, c.device), c.expected);
+    EXPECT_EQ(MenuDescription::status(c.running, c.device), c.expected);
 }
 
 const Classifier::Device trackpad{Source::trackpad, "Trackpad"};
@@ -103,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 class Menu : public StandinTest {
   protected:
     Menu() { standin::addAllToRegistry(p.registry); }
-    QAction* action(MenuWidget& menu, const char* name) {
+    QAction* action(MenuView& menu, const char* name) {
         for (QAction* a : menu.actions())
             if (a->objectName() == name) return a;
         ADD_FAILURE() << "no action " << name;
@@ -114,16 +117,27 @@ class Menu : public StandinTest {
 
 TEST_F(Menu, APreferenceChangeAloneChangesTheDirectionWord) {
     ScrollTap& tap = runningTap();
-    MenuView view(tap, Prefs::shared());
-    EXPECT_EQ(view.status(), "Scroll with any device to test");
+    MenuDescription description(tap, Prefs::shared());
+    EXPECT_EQ(description.status(), "Scroll with any device to test");
     post(standin::scrollEvent(standin::builtInTrackpad, 1, 0, 1));
-    EXPECT_EQ(view.status(), "Trackpad: natural");
+    EXPECT_EQ(description.status(), "Trackpad: natural");
     Prefs::shared().setTrackpadNatural(false);
-    EXPECT_EQ(view.status(), "Trackpad: standard");
+    EXPECT_EQ(description.status(), "Trackpad: standard");
+}
+
+TEST_F(Menu, TheStatusLineNamesTheDirectionChosenInTheSettingsWindow) {
+    runningTap();
+    SettingsView settings;
+    settings.show();
+    auto* trackpad = settings.findChild<platform::ui::SegmentedControl*>("trackpadDirection");
+    ASSERT_NE(trackpad, nullptr);
+    QTest::mouseClick(trackpad, Qt::LeftButton, {}, trackpad->segmentRect(1).center());
+    post(standin::scrollEvent(standin::builtInTrackpad, 1, 0));
+    EXPECT_EQ(MenuDescription(ScrollTap::shared(), Prefs::shared()).status(), "Trackpad: standard");
 }
 
 TEST_F(Menu, ItemsInOrderWithSeparatorsAndADisabledStatusLine) {
-    MenuWidget menu(ScrollTap::shared(), Prefs::shared());
+    MenuView menu(ScrollTap::shared(), Prefs::shared());
     const QList<QAction*> actions = menu.actions();
     ASSERT_EQ(actions.size(), 7);
     const QStringList texts{
@@ -145,13 +159,13 @@ TEST_F(Menu, ItemsInOrderWithSeparatorsAndADisabledStatusLine) {
 }
 
 TEST_F(Menu, TakesTheInterfaceFaceOnceLaidOut) {
-    MenuWidget menu(ScrollTap::shared(), Prefs::shared());
+    MenuView menu(ScrollTap::shared(), Prefs::shared());
     menu.ensurePolished();
     EXPECT_EQ(menu.font().families(), platform::ui::interfaceFont().families());
 }
 
 TEST_F(Menu, FlipwrightOnIsBoundBothWays) {
-    MenuWidget menu(ScrollTap::shared(), Prefs::shared());
+    MenuView menu(ScrollTap::shared(), Prefs::shared());
     QAction* on = action(menu, "enabled");
     ASSERT_NE(on, nullptr);
     EXPECT_TRUE(on->isChecked());
@@ -160,7 +174,7 @@ TEST_F(Menu, FlipwrightOnIsBoundBothWays) {
     EXPECT_FALSE(Prefs::shared().enabled());
     settle();
     EXPECT_FALSE(on->isChecked());
-    EXPECT_EQ(p.defaults.stored.at("enabled"), platform::Value(false));
+    EXPECT_EQ(p.defaults.stored.at(std::string(Prefs::enabledChoice.key)), platform::Value(false));
 
     Prefs::shared().setEnabled(true);  // as the settings toggle would
     settle();
@@ -168,7 +182,7 @@ TEST_F(Menu, FlipwrightOnIsBoundBothWays) {
 }
 
 TEST_F(Menu, FollowsTheTapAndShowsCurrentValuesWhenOpened) {
-    MenuWidget menu(ScrollTap::shared(), Prefs::shared());
+    MenuView menu(ScrollTap::shared(), Prefs::shared());
     QAction* status = action(menu, "status");
     ASSERT_NE(status, nullptr);
 
@@ -207,7 +221,7 @@ TEST_F(Menu, ADeviceNameIsShownVerbatim) {
         platform::Event e = standin::scrollEvent(standin::usbMouse, 1, 0);
         e.senderID = c.sender;
         post(e);
-        MenuWidget menu(tap, Prefs::shared());
+        MenuView menu(tap, Prefs::shared());
         QAction* status = action(menu, "status");
         ASSERT_NE(status, nullptr);
         EXPECT_EQ(status->text(), c.text);
@@ -216,7 +230,7 @@ TEST_F(Menu, ADeviceNameIsShownVerbatim) {
 }
 
 TEST_F(Menu, QuitTerminatesTheApplication) {
-    MenuWidget menu(ScrollTap::shared(), Prefs::shared());
+    MenuView menu(ScrollTap::shared(), Prefs::shared());
     QAction* quit = action(menu, "quit");
     ASSERT_NE(quit, nullptr);
     quit->trigger();

@@ -8,11 +8,12 @@ class PrefsTest : public StandinTest {};
 
 TEST_F(PrefsTest, FirstRunReadsRegisteredDefaultsAndStoresNothing) {
     Prefs& prefs = Prefs::shared();
-    EXPECT_TRUE(prefs.enabled());
-    EXPECT_TRUE(prefs.trackpadNatural());
-    EXPECT_FALSE(prefs.mouseNatural());
-    EXPECT_TRUE(prefs.horizontal());
+    EXPECT_EQ(prefs.enabled(), Prefs::enabledChoice.byDefault);
+    EXPECT_EQ(prefs.trackpadNatural(), Prefs::trackpadNaturalChoice.byDefault);
+    EXPECT_EQ(prefs.mouseNatural(), Prefs::mouseNaturalChoice.byDefault);
+    EXPECT_EQ(prefs.horizontal(), Prefs::horizontalChoice.byDefault);
     EXPECT_TRUE(p.defaults.stored.empty());
+    // The keys as the defaults file spells them.
     EXPECT_EQ(
         p.defaults.registrationOrder,
         (std::vector<std::string>{"enabled", "trackpadNatural", "mouseNatural", "horizontal"}));
@@ -20,7 +21,8 @@ TEST_F(PrefsTest, FirstRunReadsRegisteredDefaultsAndStoresNothing) {
 
 TEST_F(PrefsTest, StoredValueWinsAndSurvivesRestart) {
     Prefs::shared().setMouseNatural(true);
-    EXPECT_EQ(p.defaults.stored.at("mouseNatural"), platform::Value(true));
+    EXPECT_EQ(p.defaults.stored.at(std::string(Prefs::mouseNaturalChoice.key)),
+              platform::Value(true));
     Prefs::resetSharedForTesting();  // a new process over the same defaults
     EXPECT_TRUE(Prefs::shared().mouseNatural());
 }
@@ -44,7 +46,7 @@ struct StoredCase {
 class PrefsStoredType : public StandinTest, public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(PrefsStoredType, ReadsAsTheDefaultsBooleanInterpretation) {
-    p.defaults.stored["enabled"] = GetParam().value;
+    p.defaults.stored[std::string(Prefs::enabledChoice.key)] = GetParam().value;
     EXPECT_EQ(Prefs::shared().enabled(), GetParam().expected);
 }
 
@@ -94,25 +96,6 @@ TEST_F(PrefsTest, FailedLoginChangeLogsOneLine) {
     p.loginItems.failWith = platform::Error{"Operation not permitted"};
     Prefs::shared().setLaunchAtLogin(true);
     EXPECT_EQ(p.log.lines.back(), "Launch at login failed: Operation not permitted");
-}
-
-TEST_F(PrefsTest, DirectionFollowsPreferencesAtOnce) {
-    EXPECT_EQ(Direction::of(Source::trackpad), Direction::natural);
-    EXPECT_EQ(Direction::of(Source::mouse), Direction::standard);
-    Prefs::shared().setMouseNatural(true);
-    EXPECT_EQ(Direction::of(Source::mouse), Direction::natural);
-    EXPECT_EQ(Direction(Direction::natural).label(), "Natural");
-    EXPECT_EQ(Direction(Direction::standard).label(), "Standard");
-    EXPECT_EQ(Direction(Direction::natural).word(), "natural");
-    EXPECT_EQ(Direction(Direction::standard).word(), "standard");
-}
-
-TEST(SourceTest, RawValues) {
-    EXPECT_EQ(sourceFromRawValue("trackpad"), Source::trackpad);
-    EXPECT_EQ(sourceFromRawValue("mouse"), Source::mouse);
-    EXPECT_EQ(sourceFromRawValue("Trackpad"), std::nullopt);
-    EXPECT_EQ(sourceFromRawValue(""), std::nullopt);
-    EXPECT_EQ(rawValue(Source::mouse), "mouse");
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/MenuView.h"
-#include "pipeline/Source.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/SymbolTile.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/Windows.h"
 #include "settings/SettingsView.h"
 #include "support/StandinTest.h"
 
@@ -75,11 +78,11 @@ TEST_F(SettingsViewTest, ChoosingStandardForTheTrackpadWritesAtOnceAndTheStatusW
     ASSERT_EQ(trackpad->selected(), 0);
     click(trackpad, 1);
     EXPECT_FALSE(Prefs::shared().trackpadNatural());
-    EXPECT_EQ(p.defaults.stored.at("trackpadNatural"), platform::Value(false));
+    EXPECT_EQ(p.defaults.stored.at(std::string(Prefs::trackpadNaturalChoice.key)),
+              platform::Value(false));
 
-    // The menu's status line names the new word, and so does the live row on the next turn.
+    // The live row names the new word on the next turn.
     scroll(builtInTrackpad);
-    EXPECT_EQ(MenuView(ScrollTap::shared(), Prefs::shared()).status(), "Trackpad: standard");
     EXPECT_EQ(text("liveDetail"), "Scrolling standard, flipped by Flipwright");
     click(trackpad, 0);
     turn();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "setup/Setup.h"
 #include "setup/SetupDescription.h"
 #include "setup/SetupModel.h"
 #include "support/StandinTest.h"
@@ -181,8 +182,8 @@ class SetupActionTest : public StandinTest {
 
 TEST_F(SetupActionTest, KeepItHereStoresTheChoiceBeforeAdvancing) {
     bool storedWhenStepChanged = false;
-    const auto watch =
-        model->subscribe([&] { storedWhenStepChanged = p.defaults.boolForKey("setup.skipMove"); });
+    const auto watch = model->subscribe(
+        [&] { storedWhenStepChanged = p.defaults.boolForKey(Setup::skipMoveKey); });
     run(SetupAction::keepHere);
     EXPECT_TRUE(storedWhenStepChanged);
     EXPECT_EQ(model->step(), Step::permission);
@@ -194,7 +195,7 @@ TEST_F(SetupActionTest, EitherLoginAnswerLeadsToDone) {
         model->setStep(Step::login);
         run(answer);
         EXPECT_EQ(model->step(), Step::done);
-        EXPECT_TRUE(p.defaults.boolForKey("setup.askedLogin"));
+        EXPECT_TRUE(p.defaults.boolForKey(Setup::askedLoginKey));
         EXPECT_EQ(describeSetup(currentSetupInputs(*model)).rows[2].state, RowState::done);
         EXPECT_EQ(p.loginItems.state, answer == SetupAction::openAtLogin
                                           ? platform::LoginItemStatus::enabled

@@ -35,8 +35,8 @@ class NeedsTable : public SetupModelTest, public ::testing::WithParamInterface<N
 TEST_P(NeedsTable, FirstStepStillNeeded) {
     const NeedsCase& c = GetParam();
     p.bundle.path = c.bundlePath;
-    if (c.skipMove) p.defaults.setBool("setup.skipMove", true);
-    if (c.askedLogin) p.defaults.setBool("setup.askedLogin", true);
+    if (c.skipMove) p.defaults.setBool(Setup::skipMoveKey, true);
+    if (c.askedLogin) p.defaults.setBool(Setup::askedLoginKey, true);
     p.accessibility.trusted = c.trusted;
     p.loginItems.state = c.login;
     EXPECT_EQ(Setup::needs(), c.expected) << c.what;
@@ -203,7 +203,7 @@ class AdvanceTable : public SetupModelTest, public ::testing::WithParamInterface
 TEST_P(AdvanceTable, NextStepIsAssignedInsideTheSpring) {
     const AdvanceCase& c = GetParam();
     p.accessibility.trusted = c.trusted;
-    if (c.askedLogin) p.defaults.setBool("setup.askedLogin", true);
+    if (c.askedLogin) p.defaults.setBool(Setup::askedLoginKey, true);
     auto model = SetupModel::create(c.from);
     std::optional<platform::Spring> animation;
     auto sub = model->subscribe([&] { animation = platform::Transaction::current(); });

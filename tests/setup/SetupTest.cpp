@@ -351,7 +351,7 @@ TEST_F(SetupTest, SetLoginRecordsTheAnswerWhetherOrNotTheChangeWorked) {
         Setup::setLogin(c.answer);
         EXPECT_EQ(p.loginItems.state, c.after);
         EXPECT_EQ(p.log.lines, c.logged);
-        EXPECT_EQ(p.defaults.stored.at("setup.askedLogin"), platform::Value(true));
+        EXPECT_EQ(p.defaults.stored.at(std::string(Setup::askedLoginKey)), platform::Value(true));
     }
 }
 

@@ -5,7 +5,9 @@
 #include <QTest>
 #include <cmath>
 
-#include "platform/ui/Widgets.h"
+#include "platform/ui/FadingText.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/Spinner.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupView.h"
 #include "support/Keys.h"
@@ -131,7 +133,7 @@ TEST_F(SetupViewTest, KeepItHereThenNotNowWalksToDoneWithTheErrorKept) {
     p.accessibility.trusted = true;
     turn();
     QTest::mouseClick(button("Keep it here"), Qt::LeftButton);
-    EXPECT_TRUE(p.defaults.boolForKey("setup.skipMove"));
+    EXPECT_TRUE(p.defaults.boolForKey(Setup::skipMoveKey));
     turn();
     // Trusted already, so the login question comes next.
     EXPECT_EQ(view->description().card.step, Step::login);
@@ -204,7 +206,7 @@ TEST_F(SetupViewTest, RowTitlesChangeInStepWithTheirSymbols) {
     EXPECT_GE(v.row(0).title().width(), semiboldWidth);
     for (int row : {0, 1}) {
         SCOPED_TRACE(row);
-        setupview::ChecklistRow& r = v.row(row);
+        ChecklistRow& r = v.row(row);
         QVariantAnimation& clock = r.fade().animation();
         ASSERT_TRUE(r.symbol().isFading());
         ASSERT_TRUE(r.title().isFading());

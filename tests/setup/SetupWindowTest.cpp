@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "platform/ui/Widgets.h"
+#include "platform/ui/PushButton.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupView.h"
 #include "setup/SetupWindow.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "platform/ui/Widgets.h"
+#include "platform/ui/PushButton.h"
 
 // Presses `key` in `window` as the user does, and says whether a push button took it. The
 // default button answers Return with a short visible press: it goes down at once and clicks as

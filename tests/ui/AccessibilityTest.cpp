@@ -4,9 +4,12 @@
 #include <QLabel>
 #include <QSignalSpy>
 
-#include "app/MenuWidget.h"
+#include "app/MenuView.h"
+#include "platform/ui/FadingText.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Toggle.h"
 #include "settings/SettingsView.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupView.h"
@@ -117,7 +120,7 @@ TEST_F(AccessibleWindows, EverySetupCard) {
 }
 
 TEST_F(AccessibleWindows, MenuItemsAreNamedAndTheToggleIsChecked) {
-    MenuWidget menu(ScrollTap::shared(), Prefs::shared());
+    MenuView menu(ScrollTap::shared(), Prefs::shared());
     menu.popup(QPoint(0, 0));
     QAccessibleInterface* on = accessible::find(&menu, QAccessible::MenuItem, "Flipwright on");
     ASSERT_NE(on, nullptr);

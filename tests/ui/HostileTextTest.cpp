@@ -5,7 +5,9 @@
 #include <QTest>
 
 #include "platform/ui/Form.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/Paragraph.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Windows.h"
 #include "settings/SettingsView.h"
 #include "setup/SetupModel.h"
 #include "setup/SetupView.h"

@@ -7,8 +7,12 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/PushButton.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/Spinner.h"
 #include "platform/ui/Style.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/Toggle.h"
 #include "support/Keys.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "pipeline/ScrollTap.h"
 #include "platform/standin/Devices.h"
 #include "platform/standin/StandinPlatform.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/Windows.h"
 #include "prefs/Prefs.h"
 #include "settings/SettingsView.h"
 

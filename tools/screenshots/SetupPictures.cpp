@@ -8,7 +8,7 @@
 #include "Pictures.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/standin/StandinPlatform.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/Windows.h"
 #include "prefs/Prefs.h"
 #include "setup/Setup.h"
 #include "setup/SetupModel.h"

@@ -3,6 +3,6 @@
 // clang-format off
 #include "settings/SettingsDescription.h"
 #include "pipeline/ScrollTap.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/Toggle.h"
 #include <QWidget>
 #include "setup/SetupWindow.h"

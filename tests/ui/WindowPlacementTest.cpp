@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/standin/StandinScreens.h"
-#include "settings/WindowPlacement.h"
+#include "platform/ui/WindowPlacement.h"
 
 namespace {
 
 using platform::Point;
 using platform::Screen;
+using platform::ui::centredPlacement;
 
 // The primary display with the menu bar, and a second one to its right, a little higher.
 const Screen primary{{0, 0, 1440, 900}, {0, 25, 1440, 875}};

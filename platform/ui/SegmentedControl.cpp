@@ -1,0 +1,127 @@
+#include "platform/ui/SegmentedControl.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/ui/Accessible.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/Style.h"
+
+namespace platform::ui {
+
+namespace {
+
+// The resting fill of a control, a touch apart from the box it sits on; its edge is what sets
+// it off clearly.
+QColor controlFill(const QPalette& palette) {
+    return isDark(palette) ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 18);
+}
+
+}  // namespace
+
+SegmentedControl::SegmentedControl(const QStringList& segments, QWidget* parent)
+    : QWidget(parent), segments_(segments) {
+    setFont(textFont(TextStyle::body));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    installAccessibility();
+}
+
+void SegmentedControl::setSelected(int index) {
+    if (index < 0 || index >= count() || index == selected_) return;
+    const int before = selected_;
+    selected_ = index;
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this);
+        QAccessible::State checked;
+        checked.checked = true;
+        for (int i : {before, index}) {
+            if (QAccessibleInterface* segment = self ? self->child(i) : nullptr) {
+                QAccessibleStateChangeEvent event(segment, checked);
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+    }
+}
+
+void SegmentedControl::choose(int index) {
+    if (index < 0 || index >= count()) return;
+    setSelected(index);
+    Q_EMIT activated(index);
+}
+
+QSize SegmentedControl::sizeHint() const {
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (const QString& s : segments_)
+        widest = std::max(widest, fm.horizontalAdvance(s));
+    return {(widest + 24) * static_cast<int>(segments_.size()) + 4, 24};
+}
+
+QRect SegmentedControl::segmentRect(int index) const {
+    const int inner = width() - 4;
+    const int w = count() > 0 ? inner / count() : inner;
+    return {2 + index * w, 2, w, height() - 4};
+}
+
+void SegmentedControl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = QGuiApplication::palette();
+    p.setPen(Qt::NoPen);
+    p.setBrush(controlFill(pal));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    strokeEdge(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, pal);
+    for (int i = 0; i < count(); ++i) {
+        const QRectF r = segmentRect(i);
+        if (i == selected_) {
+            p.setBrush(QColor(0, 0, 0, 28));
+            p.drawRoundedRect(r.translated(0, 0.5), 5, 5);
+            p.setBrush(isDark(pal) ? QColor(255, 255, 255, 70) : QColor(255, 255, 255));
+            p.drawRoundedRect(r, 5, 5);
+        } else if (i > 0 && i - 1 != selected_) {
+            p.setPen(QPen(separator(pal), 1));
+            p.drawLine(QPointF(r.left(), r.top() + 4), QPointF(r.left(), r.bottom() - 4));
+            p.setPen(Qt::NoPen);
+        }
+        p.setPen(color(ColorRole::primary, pal));
+        QFont f = font();
+        if (i == selected_) f.setWeight(QFont::Medium);
+        p.setFont(f);
+        p.drawText(r, Qt::AlignCenter, segments_[i]);
+        p.setPen(Qt::NoPen);
+    }
+    if (hasFocus()) {
+        QColor ring = color(ColorRole::accent, pal);
+        ring.setAlphaF(0.5);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ring, 2));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
+}
+
+void SegmentedControl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    for (int i = 0; i < count(); ++i) {
+        if (segmentRect(i).contains(event->position().toPoint())) return choose(i);
+    }
+}
+
+void SegmentedControl::keyPressEvent(QKeyEvent* event) {
+    int next = selected_;
+    if (event->key() == Qt::Key_Left)
+        next = std::max(0, selected_ - 1);
+    else if (event->key() == Qt::Key_Right)
+        next = std::min(count() - 1, selected_ + 1);
+    else
+        return QWidget::keyPressEvent(event);
+    if (next != selected_) choose(next);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include "pipeline/Direction.h"
+#include "support/StandinTest.h"
+
+namespace {
+
+class DirectionTest : public StandinTest {};
+
+TEST_F(DirectionTest, FollowsPreferencesAtOnce) {
+    EXPECT_EQ(Direction::of(Source::trackpad), Direction::natural);
+    EXPECT_EQ(Direction::of(Source::mouse), Direction::standard);
+    Prefs::shared().setMouseNatural(true);
+    EXPECT_EQ(Direction::of(Source::mouse), Direction::natural);
+    EXPECT_EQ(Direction(Direction::natural).label(), "Natural");
+    EXPECT_EQ(Direction(Direction::standard).label(), "Standard");
+    EXPECT_EQ(Direction(Direction::natural).word(), "natural");
+    EXPECT_EQ(Direction(Direction::standard).word(), "standard");
+}
+
+}  // namespace
