@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(productName.data(), productName.size()));
+    QApplication::setApplicationName(
+        QString::fromUtf8(platform::productName.data(), platform::productName.size()));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Chosen here and nowhere else, and kept for the whole process.

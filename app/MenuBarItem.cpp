@@ -12,8 +12,8 @@
 MenuBarItem::MenuBarItem(ScrollTap& tap, Prefs& prefs) : menu_(new MenuView(tap, prefs)) {
     icon_.setIcon(
         platform::ui::symbolIcon(symbolName, QApplication::palette().color(QPalette::WindowText)));
-    icon_.setToolTip(
-        QString::fromUtf8(productName.data(), static_cast<qsizetype>(productName.size())));
+    icon_.setToolTip(QString::fromUtf8(platform::productName.data(),
+                                       static_cast<qsizetype>(platform::productName.size())));
     icon_.setContextMenu(menu_);
     // A click opens the menu, as a menu-bar item's does; the context click opens it anyway.
     connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
@@ -29,7 +29,7 @@ MenuBarItem::~MenuBarItem() {
 bool MenuBarItem::show() {
     icon_.show();
     if (QSystemTrayIcon::isSystemTrayAvailable()) return true;
-    const std::string product(productName);
+    const std::string product(platform::productName);
     const std::string why = product +
                             ": this desktop has no system tray, so the menu-bar item cannot be "
                             "shown; start " +

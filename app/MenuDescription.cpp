@@ -20,7 +20,7 @@ std::string MenuDescription::status() const {
 std::vector<MenuItem> MenuDescription::body() const {
     using Kind = MenuItem::Kind;
     using Action = MenuItem::Action;
-    const std::string product(productName);
+    const std::string product(platform::productName);
     return {
         {Kind::action, "Open " + product + "\u2026", Action::openSettings, false},
         {Kind::separator, "", Action::none, false},

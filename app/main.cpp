@@ -29,7 +29,7 @@ using platform::session::SessionWindow;
 
 // One line on standard error, after the product's name.
 void complain(const std::string& what) {
-    std::fputs((withProduct({}, what) + "\n").c_str(), stderr);
+    std::fputs((platform::withProduct({}, what) + "\n").c_str(), stderr);
 }
 
 bool hasArgument(const std::vector<std::string>& arguments, const std::string& wanted) {
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(productName.data(), productName.size()));
+    QApplication::setApplicationName(
+        QString::fromUtf8(platform::productName.data(), platform::productName.size()));
     // The program lives in the menu bar; closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::QtApplication::terminateOnSignals();

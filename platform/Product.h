@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 // The product name, inserted by concatenation wherever a text mentions the program.
 inline constexpr std::string_view productName = "Flipwright";
 
@@ -15,3 +17,5 @@ inline std::string withProduct(std::string_view before, std::string_view after =
     text.append(before).append(productName).append(after);
     return text;
 }
+
+}  // namespace platform

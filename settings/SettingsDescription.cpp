@@ -36,10 +36,12 @@ std::string liveTitle(const SettingsInputs& in) {
 
 std::string liveDetail(const SettingsInputs& in) {
     if (!in.running) return "Waiting for Accessibility access.";
-    if (!in.lastDevice) return withProduct("This shows which device ", " saw and how it scrolls.");
-    if (!in.enabled) return withProduct("", " is paused, so this follows the macOS setting.");
+    if (!in.lastDevice)
+        return platform::withProduct("This shows which device ", " saw and how it scrolls.");
+    if (!in.enabled)
+        return platform::withProduct("", " is paused, so this follows the macOS setting.");
     const std::string word(wanted(in, in.lastDevice->source).word());
-    if (in.lastInverted) return "Scrolling " + word + withProduct(", flipped by ");
+    if (in.lastInverted) return "Scrolling " + word + platform::withProduct(", flipped by ");
     return "Scrolling " + word + ", as macOS already does";
 }
 
@@ -74,9 +76,9 @@ SettingsDescription::Warning permissionWarning() {
     return {
         "exclamationmark.triangle.fill",
         "Accessibility access needed",
-        withProduct("Turn on ",
-                    " under Privacy & Security \u203A Accessibility. It starts working "
-                    "straight away."),
+        platform::withProduct("Turn on ",
+                              " under Privacy & Security \u203A Accessibility. It starts working "
+                              "straight away."),
         {"Fix this", SettingsAction::fixPermission},
     };
 }
@@ -85,16 +87,17 @@ SettingsDescription::Warning conflictWarning(std::string title) {
     return {
         "arrow.triangle.2.circlepath",
         std::move(title),
-        withProduct("If it reverses scrolling too, the two cancel each other out. Quit it to "
-                    "let ",
-                    " handle scrolling."),
+        platform::withProduct(
+            "If it reverses scrolling too, the two cancel each other out. Quit it to "
+            "let ",
+            " handle scrolling."),
         {"Quit it", SettingsAction::quitConflicts},
     };
 }
 
 SettingsDescription describeSettings(const SettingsInputs& in) {
     SettingsDescription d;
-    d.header = {std::string(productName),
+    d.header = {std::string(platform::productName),
                 "Natural on the trackpad, classic on the mouse. No more switching."};
     if (!in.trusted) d.permission = permissionWarning();
     if (!in.conflicts.empty()) d.conflict = conflictWarning(conflictTitle(in.conflicts));
@@ -112,11 +115,11 @@ SettingsDescription describeSettings(const SettingsInputs& in) {
     };
     d.general = {
         "General",
-        {withProduct("", " on"), in.enabled, SettingsBinding::enabled},
+        {platform::withProduct("", " on"), in.enabled, SettingsBinding::enabled},
         {"Launch at login", in.launchAtLogin, SettingsBinding::launchAtLogin},
         {"macOS Natural scrolling", in.systemNatural ? "On" : "Off"},
-        withProduct("Leave the macOS switch as it is. ",
-                    " works on top of it, whichever way it's set."),
+        platform::withProduct("Leave the macOS switch as it is. ",
+                              " works on top of it, whichever way it's set."),
         {"Version", in.version},
     };
     return d;

@@ -32,7 +32,8 @@ void build() {
     auto window = std::make_unique<QWidget>(
         nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                      Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
-    window->setWindowTitle(QString::fromUtf8(productName.data(), int(productName.size())));
+    window->setWindowTitle(
+        QString::fromUtf8(platform::productName.data(), int(platform::productName.size())));
     window->setWindowIcon(platform::ui::applicationIcon());
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -16,7 +16,7 @@ constexpr const char* systemApplications = "/Applications";
 platform::UserDefaults* defaultsHandle = nullptr;
 
 bool isTranslocated(const std::string& path) {
-    return path.find(translocationMarker) != std::string::npos;
+    return path.find(platform::Translocation::pathMarker) != std::string::npos;
 }
 
 // Dot components and redundant separators removed, so two spellings of one path compare equal.

@@ -17,8 +17,6 @@ namespace Setup {
 // where it is, and that the login question was answered.
 inline constexpr std::string_view skipMoveKey = "setup.skipMove";
 inline constexpr std::string_view askedLoginKey = "setup.askedLogin";
-// Part of the path of a bundle that macOS runs from a translocated, read-only copy.
-inline constexpr std::string_view translocationMarker = "/AppTranslocation/";
 
 // The standard user defaults, fetched once on first use.
 platform::UserDefaults& d();

@@ -11,8 +11,9 @@ using Button = SetupDescription::Button;
 using Card = SetupDescription::Card;
 
 SetupDescription::Header header(Step step) {
-    if (step == Step::done) return {withProduct("", " is ready"), "You won't see this again."};
-    return {withProduct("Set up "), "Three quick steps, only once."};
+    if (step == Step::done)
+        return {platform::withProduct("", " is ready"), "You won't see this again."};
+    return {platform::withProduct("Set up "), "Three quick steps, only once."};
 }
 
 SetupDescription::Row row(std::string title, Step rowStep, Step current) {
@@ -44,7 +45,7 @@ Card card(const SetupInputs& in) {
     c.error = in.error;
     switch (in.step) {
         case Step::move:
-            c.title = withProduct("Move ", " to Applications");
+            c.title = platform::withProduct("Move ", " to Applications");
             c.body = "It's running from " + locationPhrase(in.bundlePath) +
                      ". macOS only keeps permissions reliably for apps in the Applications "
                      "folder. This moves it there and reopens it.";
@@ -53,34 +54,36 @@ Card card(const SetupInputs& in) {
             break;
         case Step::permission:
             c.title = "Allow Accessibility access";
-            c.body = withProduct("",
-                                 " adjusts scroll events before apps see them, which macOS "
-                                 "only allows for apps you approve under Privacy & Security, "
-                                 "Accessibility. Click the button, then switch ") +
-                     withProduct("", " on in the list.");
+            c.body =
+                platform::withProduct("",
+                                      " adjusts scroll events before apps see them, which macOS "
+                                      "only allows for apps you approve under Privacy & Security, "
+                                      "Accessibility. Click the button, then switch ") +
+                platform::withProduct("", " on in the list.");
             if (!in.asked) {
                 c.buttons = {{"Open System Settings", SetupAction::openSystemSettings, true}};
             } else {
-                c.waiting = withProduct("Waiting. Turn on ", " in the list.");
+                c.waiting = platform::withProduct("Waiting. Turn on ", " in the list.");
                 c.buttons = {{"Reset and try again", SetupAction::resetAndTryAgain}};
-                c.footer = withProduct(
+                c.footer = platform::withProduct(
                     "Switched on but still waiting? Click Reset and try again, then switch ",
                     " on once more. That clears an approval left over from an older copy.");
             }
             break;
         case Step::login:
-            c.title = withProduct("Open ", " at login?");
+            c.title = platform::withProduct("Open ", " at login?");
             c.body = "Otherwise your mouse goes back to the macOS direction after every restart.";
             c.buttons = {{"Open at login", SetupAction::openAtLogin, true},
                          {"Not now", SetupAction::notNow}};
-            c.footer = withProduct("You can change this any time in ", "'s settings.");
+            c.footer = platform::withProduct("You can change this any time in ", "'s settings.");
             break;
         case Step::done:
             c.title = "All set";
-            c.body = withProduct("",
-                                 " lives in the menu bar. Scroll with the trackpad, then the "
-                                 "mouse: the trackpad stays natural and the mouse scrolls the "
-                                 "classic way.");
+            c.body =
+                platform::withProduct("",
+                                      " lives in the menu bar. Scroll with the trackpad, then the "
+                                      "mouse: the trackpad stays natural and the mouse scrolls the "
+                                      "classic way.");
             c.buttons = {{"Done", SetupAction::done, true},
                          {"Open settings", SetupAction::openSettings}};
             break;
@@ -97,7 +100,7 @@ RowState rowState(Step row, Step current) {
 }
 
 std::string locationPhrase(std::string_view bundlePath) {
-    return bundlePath.find(Setup::translocationMarker) != std::string_view::npos
+    return bundlePath.find(platform::Translocation::pathMarker) != std::string_view::npos
                ? "your Downloads"
                : "outside Applications";
 }

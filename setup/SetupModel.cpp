@@ -86,6 +86,6 @@ void SetupModel::moveToApplications() {
     }
     const platform::Error& failure = std::get<platform::Error>(moved);
     publish(error_, "Couldn't move it: " + failure.description + " Drag " +
-                        std::string(productName) +
+                        std::string(platform::productName) +
                         " into Applications yourself, then open it from there.");
 }

@@ -70,7 +70,7 @@ void show(Step start) {
     // Titled and closable only; the fixed size leaves nothing to resize.
     auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                             Qt::WindowCloseButtonHint);
-    window->setWindowTitle(QString::fromStdString(withProduct("Welcome to ")));
+    window->setWindowTitle(QString::fromStdString(platform::withProduct("Welcome to ")));
     window->setWindowIcon(platform::ui::applicationIcon());
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -17,7 +17,7 @@ class StandinBundle final : public Bundle {
     std::optional<std::string> infoString(std::string_view key) override;
 
     std::string path = "/Applications/Flipwright.app";
-    std::optional<std::string> identifier = std::string(::bundleIdentifier);
+    std::optional<std::string> identifier = std::string(platform::bundleIdentifier);
     std::map<std::string, std::string, std::less<>> info{{"CFBundleShortVersionString", "1.0.0"}};
 };
 

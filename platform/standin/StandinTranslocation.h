@@ -13,7 +13,7 @@ class StandinTranslocation final : public Translocation {
   public:
     std::optional<std::string> originalPath(const std::string& translocatedBundlePath) override {
         ++lookups;
-        if (translocatedBundlePath.find("/AppTranslocation/") == std::string::npos) return {};
+        if (translocatedBundlePath.find(pathMarker) == std::string::npos) return {};
         const auto it = originals.find(translocatedBundlePath);
         if (it == originals.end()) return std::nullopt;
         return it->second;

@@ -42,7 +42,7 @@ class AppDelegateTest : public StandinTest {
 
 TEST_F(AppDelegateTest, LaunchEndsTheOtherCopyBeforeTheTapStartsThenOpensTheNeededStep) {
     p.accessibility.trusted = true;
-    const platform::RunningApp other = p.workspace.launch(std::string(bundleIdentifier));
+    const platform::RunningApp other = p.workspace.launch(std::string(platform::bundleIdentifier));
     std::vector<int> tapsWhenTheOtherEnded;
     platform::Subscription ended = p.workspace.onDidTerminate(
         [&] { tapsWhenTheOtherEnded.push_back(p.eventTap.tapsCreated()); });

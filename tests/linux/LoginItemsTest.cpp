@@ -22,7 +22,7 @@ class LoginItemsTest : public ::testing::Test {
         bundle.info["CFBundleName"] = "Flipwright";
     }
     std::string entry() {
-        return root + "/config/autostart/" + std::string(bundleIdentifier) + ".desktop";
+        return root + "/config/autostart/" + std::string(platform::bundleIdentifier) + ".desktop";
     }
 
     TempRoot root;

@@ -77,7 +77,7 @@ inline void makeBundle(const std::string& bundle, const std::string& script,
               "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n"
               "\t<key>CFBundleExecutable</key>\n\t<string>Flipwright</string>\n"
               "\t<key>CFBundleIdentifier</key>\n\t<string>" +
-                  std::string(bundleIdentifier) +
+                  std::string(platform::bundleIdentifier) +
                   "</string>\n"
                   "\t<key>CFBundleShortVersionString</key>\n\t<string>" +
                   version + "</string>\n</dict>\n</plist>\n");

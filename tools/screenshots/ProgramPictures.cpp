@@ -54,7 +54,7 @@ struct Program {
     platform::linux::BootClock clock;
     platform::qt::SettingsDefaults defaults{home.filePath("defaults.ini")};
     platform::session::SessionServices session{file("session/state"),
-                                               std::string(bundleIdentifier)};
+                                               std::string(platform::bundleIdentifier)};
     std::unique_ptr<MenuBarItem> menuBarItem;
     bool tray = false;
     std::unique_ptr<SessionWindow> window;

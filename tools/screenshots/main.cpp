@@ -70,8 +70,8 @@ int take(const char* program, const std::vector<Picture>& pictures, Picture::Scr
         QApplication::setWindowIcon(platform::ui::applicationIcon());
     } else {
         // As the program itself starts.
-        QApplication::setApplicationName(
-            QString::fromUtf8(productName.data(), static_cast<qsizetype>(productName.size())));
+        QApplication::setApplicationName(QString::fromUtf8(
+            platform::productName.data(), static_cast<qsizetype>(platform::productName.size())));
         QApplication::setQuitOnLastWindowClosed(false);
     }
     QDir().mkpath(dir);

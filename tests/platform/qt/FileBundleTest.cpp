@@ -28,7 +28,7 @@ TEST(FileBundle, TheBuiltBundleCarriesItsIdentityAndStaysOutOfTheDock) {
     const std::string bundle = FLIPWRIGHT_BUILT_BUNDLE;
     FileBundle b(bundle + "/Contents/MacOS/Flipwright");
     EXPECT_EQ(b.bundlePath(), bundle);
-    EXPECT_EQ(b.bundleIdentifier(), bundleIdentifier);
+    EXPECT_EQ(b.bundleIdentifier(), platform::bundleIdentifier);
     EXPECT_EQ(b.infoString("CFBundleShortVersionString"), FLIPWRIGHT_VERSION);
     QFile plist(QString::fromStdString(bundle) + "/Contents/Info.plist");
     ASSERT_TRUE(plist.open(QIODevice::ReadOnly));

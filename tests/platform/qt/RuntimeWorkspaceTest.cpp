@@ -16,7 +16,7 @@ namespace {
 TEST(RuntimeWorkspace, TheWorkspaceListsThisCopyAndTheUtilitiesAndQuitsThem) {
     QTemporaryDir dir;
     platform::session::SessionServices session(dir.filePath("standin/session.state").toStdString(),
-                                               std::string(bundleIdentifier));
+                                               std::string(platform::bundleIdentifier));
     platform::standin::StandinApplication app;
     platform::standin::StandinBundle bundle;
     platform::qt::RuntimeWorkspace workspace(nullptr, session, app, bundle);
@@ -29,7 +29,7 @@ TEST(RuntimeWorkspace, TheWorkspaceListsThisCopyAndTheUtilitiesAndQuitsThem) {
     const std::vector<platform::RunningApp> apps = workspace.runningApplications();
     ASSERT_EQ(apps.size(), 2u);
     EXPECT_EQ(apps[0].pid, ::getpid());
-    EXPECT_EQ(apps[0].bundleIdentifier, bundleIdentifier);
+    EXPECT_EQ(apps[0].bundleIdentifier, platform::bundleIdentifier);
     EXPECT_EQ(apps[0].bundlePath, bundle.path);
     EXPECT_EQ(apps[1].bundleIdentifier, "com.caldis.Mos");
 

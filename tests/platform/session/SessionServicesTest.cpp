@@ -15,7 +15,7 @@ class Session : public ::testing::Test {
   protected:
     QTemporaryDir dir;
     std::string statePath() const { return dir.filePath("standin/session.state").toStdString(); }
-    const std::string id{bundleIdentifier};
+    const std::string id{platform::bundleIdentifier};
 };
 
 TEST_F(Session, TwoCopiesShareTrustPreferenceAndItsNotification) {
