@@ -60,14 +60,14 @@ TEST_F(ScrollTapTest, RetryTimerInvalidatesItselfOnceTheTapIsGone) {
     EXPECT_EQ(p.time.activeTimers(), 0);
 }
 
-// By default: on, sideways too, the trackpad natural and the mouse not, on a system with natural
-// scrolling; each case names what it changes.
+// By default: the preferences' own defaults (on, sideways too, the trackpad natural and the mouse
+// not), on a system with natural scrolling; each case names what it changes.
 struct FlipCase {
-    bool enabled = true;
-    bool horizontal = true;
+    bool enabled = Prefs::enabledChoice.byDefault;
+    bool horizontal = Prefs::horizontalChoice.byDefault;
     bool systemNatural = true;
-    bool trackpadNatural = true;
-    bool mouseNatural = false;
+    bool trackpadNatural = Prefs::trackpadNaturalChoice.byDefault;
+    bool mouseNatural = Prefs::mouseNaturalChoice.byDefault;
     const StandinDevice* device = nullptr;
     bool flipped = false;
 };
