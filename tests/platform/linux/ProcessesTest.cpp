@@ -4,7 +4,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "linux/TempRoot.h"
+#include "support/TempRoot.h"
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/session/SessionState.h"
 #include "platform/session/SessionStore.h"

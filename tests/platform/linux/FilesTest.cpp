@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "linux/TempRoot.h"
+#include "support/TempRoot.h"
 #include "platform/linux/LinuxFiles.h"
 
 namespace {

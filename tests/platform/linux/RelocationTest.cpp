@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "linux/TempRoot.h"
+#include "support/TempRoot.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/standin/StandinPlatform.h"

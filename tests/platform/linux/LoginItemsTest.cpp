@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "linux/TempRoot.h"
+#include "support/TempRoot.h"
 #include "platform/Product.h"
 #include "platform/linux/XdgLoginItems.h"
 #include "platform/standin/StandinBundle.h"

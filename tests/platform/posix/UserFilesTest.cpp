@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "linux/TempRoot.h"
+#include "support/TempRoot.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "linux/TempRoot.h"
+#include "support/TempRoot.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/linux/XdgLoginItems.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "linux/TempRoot.h"
+#include "support/TempRoot.h"
 
 namespace {
 
