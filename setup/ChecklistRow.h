@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "platform/ui/Animation.h"
+#include "platform/ui/CrossFade.h"
 #include "setup/SetupDescription.h"
 #include "setup/StatusSymbol.h"
 

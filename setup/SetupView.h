@@ -10,7 +10,7 @@
 #include "platform/NextTurn.h"
 #include "platform/Observable.h"
 #include "platform/Transaction.h"
-#include "platform/ui/Animation.h"
+#include "platform/ui/SpringAnimation.h"
 #include "platform/ui/CardStage.h"
 #include "setup/ChecklistRow.h"
 #include "setup/SetupDescription.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/ui/ReplaceTransition.h"
 #include "platform/ui/Symbols.h"
 
 StatusSymbol::StatusSymbol(const platform::ui::CrossFade& fade, QWidget* parent)

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <string>
 
-#include "platform/ui/Animation.h"
+#include "platform/ui/CrossFade.h"
 #include "platform/ui/Style.h"
 
 // A checklist status symbol. A change of symbol cross-fades at the progress of `fade`, the old

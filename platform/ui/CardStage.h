@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/ui/Animation.h"
+#include "platform/ui/SpringAnimation.h"
 
 namespace platform::ui {
 

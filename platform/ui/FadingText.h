@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/ui/Animation.h"
+#include "platform/ui/CrossFade.h"
 #include "platform/ui/Text.h"
 
 namespace platform::ui {

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <string>
 
-#include "platform/ui/Animation.h"
+#include "platform/ui/ReplaceTransition.h"
 #include "platform/ui/Style.h"
 
 namespace platform::ui {

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "platform/ui/Animation.h"
+#include "platform/ui/SpringAnimation.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/SymbolTile.h"

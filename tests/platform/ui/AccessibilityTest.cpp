@@ -7,6 +7,7 @@
 #include "app/MenuView.h"
 #include "platform/ui/FadingText.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormRows.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Toggle.h"

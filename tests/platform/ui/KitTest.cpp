@@ -5,7 +5,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "platform/ui/Animation.h"
+#include "platform/ui/CrossFade.h"
+#include "platform/ui/ReplaceTransition.h"
+#include "platform/ui/SpringAnimation.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PushButton.h"
 #include "platform/ui/SegmentedControl.h"
