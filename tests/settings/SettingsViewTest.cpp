@@ -4,9 +4,9 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "platform/ui/SpringAnimation.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/SpringAnimation.h"
 #include "platform/ui/SymbolTile.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/Windows.h"

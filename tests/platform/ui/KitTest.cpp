@@ -6,13 +6,13 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/CrossFade.h"
-#include "platform/ui/ReplaceTransition.h"
-#include "platform/ui/SpringAnimation.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PushButton.h"
+#include "platform/ui/ReplaceTransition.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Spinner.h"
+#include "platform/ui/SpringAnimation.h"
 #include "platform/ui/Style.h"
 #include "platform/ui/Toggle.h"
 #include "support/Keys.h"
