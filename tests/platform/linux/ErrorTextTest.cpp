@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "support/TempRoot.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/linux/XdgLoginItems.h"
 #include "platform/standin/StandinBundle.h"
 #include "platform/standin/StandinFiles.h"
 #include "platform/standin/StandinProcesses.h"
+#include "support/TempRoot.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "support/TempRoot.h"
 #include "platform/linux/LinuxFiles.h"
+#include "support/TempRoot.h"
 
 namespace {
 

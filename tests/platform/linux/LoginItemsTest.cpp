@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "support/TempRoot.h"
 #include "platform/Product.h"
 #include "platform/linux/XdgLoginItems.h"
 #include "platform/standin/StandinBundle.h"
 #include "platform/standin/StandinPlatform.h"
 #include "setup/Setup.h"
+#include "support/TempRoot.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "support/TempRoot.h"
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/session/SessionState.h"
 #include "platform/session/SessionStore.h"
 #include "platform/standin/StandinProcesses.h"
+#include "support/TempRoot.h"
 
 namespace {
 

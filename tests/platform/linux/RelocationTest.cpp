@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
-#include "support/TempRoot.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/standin/StandinPlatform.h"
 #include "setup/Setup.h"
+#include "support/TempRoot.h"
 
 namespace {
 
