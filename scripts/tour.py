@@ -17,14 +17,14 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from harness import (SESSION, SETTINGS, SETUP, Desktop, Driver, StepFailed,  # noqa: E402
-                     StepTimeout, find, find_all, name_of, press, showing, time_limit,
-                     wait_for)
+sys.path[:0] = [os.path.join(ROOT, "tools"), os.path.dirname(os.path.abspath(__file__))]
+from desktop import (Desktop, StepFailed, StepTimeout, extents, find,  # noqa: E402
+                     find_all, press, showing, time_limit, wait_for)
+from flipwright_ui import (DESKTOP_PREFIX, GRANT, SESSION, SETTINGS, SETUP,  # noqa: E402
+                           Flipwright, launch)
 
 # Long enough for the card slide and the first paint of a new window.
 SETTLE = 0.6
-GRANT = "Flipwright may control this computer (Accessibility)"
 
 
 def shown(path):
@@ -33,10 +33,10 @@ def shown(path):
     return path if rel.startswith("..") else rel
 
 
-class Tour(Driver):
+class Tour(Flipwright):
     def __init__(self, bundle, out):
         # Wide enough for the setup window and the session window side by side.
-        super().__init__(Desktop(size="1920x1080", wallpaper=0x8C9BAB))
+        super().__init__(Desktop(size="1920x1080", wallpaper=0x8C9BAB, prefix=DESKTOP_PREFIX))
         home = self.desktop.home
         self.out = out
         self.downloads = os.path.join(home, "Downloads", "Flipwright.app")
@@ -91,7 +91,7 @@ class Tour(Driver):
     # --- the steps: each returns what happened and the picture's path ------------------------
 
     def start(self):
-        self.program = self.desktop.start_program(self.downloads, "--standin-session")
+        self.program = launch(self.desktop, self.downloads, "--standin-session")
         setup = self.window(SETUP, timeout=20)
         self.window(SESSION)
         self.control(setup, "push button", "Move to Applications")
@@ -150,7 +150,6 @@ class Tour(Driver):
     def scroll(self, index, label, name, picture):
         """Chooses the stand-in device at `index` of the session's list and scrolls with it
         until the settings window's live row names `name`."""
-        d = self.desktop
         session = self.window(SESSION)
         settings = self.window(SETTINGS)
         # The device list is named by its current choice, the trackpad until one is made.
@@ -172,10 +171,7 @@ class Tour(Driver):
     def menu(self):
         menu = self.open_menu()
         status = self.menu_status(menu)
-        component = menu.queryComponent()
-        x, y = component.getPosition(0)
-        w, h = component.getSize()
-        path = self.picture("8-menu.png", (x, y, w, h), self.tray_icon())
+        path = self.picture("8-menu.png", extents(menu), self.tray_icon())
         self.close_menu()
         return f"the menu's status line: {status}", path
 

@@ -13,10 +13,13 @@ import sys
 import time
 import urllib.parse
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (SESSION, SETTINGS, SETUP, Desktop, Driver, StepFailed,  # noqa: E402
-                     StepTimeout, checked, exe_of, find, find_all, name_of, parse_exec,
-                     pid_alive, press, read_desktop_entry, showing, time_limit, wait_for)
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path[:0] = [os.path.join(ROOT, "tools"), os.path.join(ROOT, "scripts")]
+from desktop import (Desktop, StepFailed, StepTimeout, checked, exe_of, find,  # noqa: E402
+                     find_all, name_of, parse_exec, pid_alive, press, read_desktop_entry,
+                     showing, time_limit, wait_for)
+from flipwright_ui import (DESKTOP_PREFIX, GRANT, SESSION, SETTINGS, SETUP,  # noqa: E402
+                           Flipwright, launch)
 
 # The stand-in devices: the session's label, the name the classifier gives it, and the direction
 # word and live-row detail with the defaults (trackpad natural, mouse standard) while macOS
@@ -51,10 +54,10 @@ class Walk:
             return False
 
 
-class FirstRun(Driver):
+class FirstRun(Flipwright):
     def __init__(self, built_bundle):
         # Wide enough for the setup window and the session window side by side.
-        super().__init__(Desktop(size="1920x1080"))
+        super().__init__(Desktop(size="1920x1080", prefix=DESKTOP_PREFIX))
         d = self.desktop
         self.downloads = os.path.join(d.home, "Downloads", "Flipwright.app")
         self.copy = os.path.join(d.home, "Applications", "Flipwright.app")
@@ -65,7 +68,7 @@ class FirstRun(Driver):
 
     def start(self):
         d = self.desktop
-        self.program = d.start_program(self.downloads, "--standin-session")
+        self.program = launch(d, self.downloads, "--standin-session")
         setup = self.window(SETUP, timeout=15)
         self.window(SESSION)
         self.control(setup, "push button", "Move to Applications")
@@ -130,7 +133,7 @@ class FirstRun(Driver):
         the steps after this one still run."""
         if not os.path.isfile(os.path.join(self.copy, "Contents/MacOS/Flipwright")):
             return  # the steps after this one fail, each saying what it saw
-        self.program = self.desktop.start_program(self.copy)
+        self.program = launch(self.desktop, self.copy)
 
     def session_back(self):
         self.window(SESSION, timeout=10)
@@ -142,8 +145,7 @@ class FirstRun(Driver):
         notice = self.control(session, "label",
                               "System Settings opened at Privacy & Security, Accessibility.")
         wait_for("the System Settings notice shows", lambda: showing(notice), 5)
-        box = self.control(session, "check box",
-                           "Flipwright may control this computer (Accessibility)")
+        box = self.control(session, "check box", GRANT)
         press(box)
         granted = time.monotonic()
         wait_for("the login card", lambda: find(setup, "push button", "Open at login"), 3)
@@ -175,7 +177,6 @@ class FirstRun(Driver):
             name_of(w) == SETUP and showing(w) for w in find_all(self.app(), name=SETUP)), 5)
 
     def scroll_each_device(self):
-        d = self.desktop
         session = self.window(SESSION)
         settings = self.window(SETTINGS)
         combo = self.control(session, "combo box", DEVICES[0][0])
@@ -216,7 +217,7 @@ class FirstRun(Driver):
         self.press(menu, "menu item", "Quit Flipwright")
         if old.wait(10) != 0:
             raise StepFailed(f"quit ended with {old.process.returncode}")
-        self.program = self.desktop.start_program(self.copy)
+        self.program = launch(self.desktop, self.copy)
         menu = self.open_menu()
         item = self.control(menu, "menu item", "Flipwright on")
         paused = not checked(item)
@@ -228,7 +229,7 @@ class FirstRun(Driver):
 
     def second_start(self):
         first = self.program
-        second = self.desktop.start_program(self.copy)
+        second = launch(self.desktop, self.copy)
         if second.wait(10) != 0:
             raise StepFailed(f"the second start ended with {second.process.returncode}: "
                              f"{second.log()}")
@@ -244,7 +245,7 @@ class FirstRun(Driver):
         d.xdotool("windowactivate", "--sync", self.window_id(self.program, SESSION))
         d.key("alt+F4")
         wait_for("the session window closes", lambda: not self.window_id(self.program, SESSION), 5)
-        second = self.desktop.start_program(self.copy, "--standin-session")
+        second = launch(self.desktop, self.copy, "--standin-session")
         if second.wait(10) != 0:
             raise StepFailed(f"the second start ended with {second.process.returncode}")
         self.window(SESSION)
@@ -253,7 +254,7 @@ class FirstRun(Driver):
         first = self.program
         elsewhere = os.path.join(self.desktop.home, "Elsewhere", "Flipwright.app")
         shutil.copytree(self.copy, elsewhere, symlinks=True)
-        other = self.desktop.start_program(elsewhere)
+        other = launch(self.desktop, elsewhere)
         if first.wait(10) != 0:
             raise StepFailed(f"the first copy ended with {first.process.returncode}")
         if not pid_alive(other.pid):
@@ -269,24 +270,22 @@ class FirstRun(Driver):
         menu = self.open_menu()
         self.press(menu, "menu item", "Quit Flipwright")
         self.program.wait(10)
-        self.program = self.desktop.start_program(self.copy)
+        self.program = launch(self.desktop, self.copy)
         session = self.window(SESSION)
         fails = self.control(session, "check box", "Tap creation fails")
         self.desktop.click(fails)
         wait_for("'Tap creation fails' on", lambda: checked(fails), 3)
-        access = self.control(session, "check box",
-                              "Flipwright may control this computer (Accessibility)")
+        access = self.control(session, "check box", GRANT)
         press(access)  # withdraw access, then start afresh without a tap
         wait_for("access withdrawn", lambda: not checked(access), 3)
         menu = self.open_menu()
         self.press(menu, "menu item", "Quit Flipwright")
         self.program.wait(10)
-        self.program = self.desktop.start_program(self.copy)
+        self.program = launch(self.desktop, self.copy)
         setup = self.window(SETUP, timeout=15)
         self.control(setup, "push button", "Open System Settings")
         session = self.window(SESSION)
-        access = self.control(session, "check box",
-                              "Flipwright may control this computer (Accessibility)")
+        access = self.control(session, "check box", GRANT)
         old = self.program
         press(access)
         granted = time.monotonic()
@@ -308,7 +307,7 @@ class FirstRun(Driver):
 
 def d_menu_open(run):
     time.sleep(0.2)
-    return run.desktop.shown_popup(run.program.pid) is not None
+    return run.desktop.accessibility.shown_popup(run.program.pid) is not None
 
 
 def main():
@@ -346,7 +345,7 @@ def main():
         walk.step("access granted without a tap: relaunch after the grace period", 40,
                   run.grace_relaunch)
     finally:
-        logs = {p.pid: p.log() for p in run.desktop._programs if p.log_path}
+        logs = {p.pid: p.log() for p in run.desktop.programs if p.log_path}
         run.desktop.close()
     if walk.failed:
         for pid, log in logs.items():
