@@ -46,10 +46,11 @@ class Desktop:
             self._start_buses()
             self._start_window_manager()
             if tray:
-                self._start("trayer", ["trayer", "--edge", "top", "--align", "right",
-                                       "--widthtype", "request", "--height", "28",
-                                       "--SetDockType", "true", "--expand", "true"])
-                wait_for("trayer owns the tray selection", self._tray_owned, 10)
+                trayer = self._start("trayer", ["trayer", "--edge", "top", "--align", "right",
+                                                "--widthtype", "request", "--height", "28",
+                                                "--SetDockType", "true", "--expand", "true"])
+                self._ready("trayer", trayer, "trayer owns the tray selection",
+                            lambda: self._selection_owned("_NET_SYSTEM_TRAY_S0"))
         except BaseException:
             self.close()
             raise
@@ -75,12 +76,30 @@ class Desktop:
         self._started.append((name, p))
         return p
 
+    def _ready(self, name, process, what, probe, timeout=20):
+        """Waits for what the helper `name` provides, and says what it wrote if it does not."""
+        try:
+            wait_for(what, lambda: probe() or process.poll() is not None, timeout)
+        except StepFailed as e:
+            failure = str(e)
+        else:
+            if probe():
+                return
+            failure = f"{what}: {name} ended with {process.returncode}"
+        with open(os.path.join(self.root, f"{name}.log"), errors="replace") as f:
+            said = f.read().strip()[-500:]
+        raise StepFailed(f"{failure}; {name} wrote: {said!r}")
+
     def _start_x(self, size):
         self.xauthority = os.path.join(self.root, "Xauthority")
         open(self.xauthority, "w").close()
         read, write = os.pipe()
+        # Without -noreset the server starts afresh whenever its last client leaves, and one
+        # connecting meanwhile is turned away: on a busy machine that was the window manager
+        # now and then, which left the walks without focus or a working Alt+F4.
         xvfb = self._start("Xvfb", ["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                    f"{size}x24", "-nolisten", "tcp", "-auth", self.xauthority],
+                                    f"{size}x24", "-nolisten", "tcp", "-noreset",
+                                    "-auth", self.xauthority],
                            env=dict(os.environ), pass_fds=(write,))
         os.close(write)
         number = b""
@@ -120,12 +139,26 @@ class Desktop:
                     "<desktops><number>1</number></desktops>"
                     '<keyboard><keybind key="A-F4"><action name="Close"/></keybind></keyboard>'
                     "</openbox_config>\n")
-        self._start("openbox", ["openbox", "--sm-disable", "--config-file", rc])
+        openbox = self._start("openbox", ["openbox", "--sm-disable", "--config-file", rc])
+        # A window mapped before the window manager runs is taken on later without the
+        # keyboard, and with none running Alt+F4 does nothing: so nothing starts until it has
+        # announced itself on the root window.
+        self._ready("openbox", openbox, "a window manager runs", self._window_manager_runs)
 
-    def _tray_owned(self):
-        out = subprocess.run(["xdotool", "search", "--classname", "trayer"],
-                             env=self.environment(), capture_output=True, text=True)
-        return out.returncode == 0 and out.stdout.strip()
+    def _window_manager_runs(self):
+        """True once a window manager has put up its check window (EWMH)."""
+        x = self.x()
+        atom = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        held = x.screen().root.get_full_property(atom, 0)
+        if not held or not held.value:
+            return False
+        check = x.create_resource_object("window", held.value[0])
+        own = check.get_full_property(atom, 0)
+        return bool(own and own.value and own.value[0] == held.value[0])
+
+    def _selection_owned(self, name):
+        x = self.x()
+        return x.get_selection_owner(x.intern_atom(name)) != 0
 
     # --- programs ---------------------------------------------------------------------------
 
