@@ -16,7 +16,7 @@ import urllib.parse
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path[:0] = [os.path.join(ROOT, "tools"), os.path.join(ROOT, "scripts")]
 from desktop import (Desktop, StepFailed, StepTimeout, checked, exe_of, find,  # noqa: E402
-                     find_all, name_of, parse_exec, pid_alive, press, read_desktop_entry,
+                     find_all, holds, name_of, parse_exec, pid_alive, press, read_desktop_entry,
                      showing, time_limit, wait_for)
 from flipwright_ui import (DESKTOP_PREFIX, GRANT, SESSION, SETTINGS, SETUP,  # noqa: E402
                            Flipwright, launch)
@@ -81,8 +81,15 @@ class FirstRun(Flipwright):
     def setup_has_keyboard(self):
         # The session window opens beside the setup window, which keeps the keyboard.
         d = self.desktop
-        time.sleep(0.5)  # let a late activation show itself
-        active = wait_for("an active window", d.active_window_name, 5)
+        wait_for("the window manager has taken both windows on", lambda: all(
+            d.managed(self.window_id(self.program, t)) for t in (SETUP, SESSION)), 20)
+        active = wait_for("an active window", d.active_window_name, 20)
+        # A late activation would come from the window manager taking a window on, or from the
+        # program asking as a window maps; both have happened by now, but nothing marks the end
+        # of what they set off. So the setup window has to stay the active one on every read
+        # for two seconds, which on a busy machine is ample for a request made by then.
+        if active == SETUP:
+            active = holds(d.active_window_name, lambda name: name == SETUP, 2.0)
         if active != SETUP:
             raise StepFailed(f"the active window is {active!r}")
         setup_id, session_id = (self.window_id(self.program, t) for t in (SETUP, SESSION))
@@ -198,8 +205,11 @@ class FirstRun(Flipwright):
         if not checked(item):
             raise StepFailed("'Flipwright on' is not checked to begin with")
         press(item)
-        if d_menu_open(self):
-            self.close_menu()  # an accessible press leaves the menu open
+        # The item unticks as the press is handled; the menu is then as the press left it (an
+        # accessible press leaves it open).
+        wait_for("the press on 'Flipwright on' handled", lambda: not checked(item), 5)
+        if self.desktop.accessibility.shown_popup(self.program.pid) is not None:
+            self.close_menu()
         wait_for("the live row says paused", lambda: self.live_row(settings)[1:] ==
                  ["Flipwright is paused, so this follows the macOS setting."], 3)
         menu = self.open_menu()
@@ -241,14 +251,15 @@ class FirstRun(Flipwright):
         # After a person closes the session window, a start with the flag brings it back in the
         # running copy.
         d = self.desktop
-        self.window(SESSION)
+        self.window(SESSION, timeout=20)
         d.xdotool("windowactivate", "--sync", self.window_id(self.program, SESSION))
         d.key("alt+F4")
-        wait_for("the session window closes", lambda: not self.window_id(self.program, SESSION), 5)
+        wait_for("the session window closes",
+                 lambda: not self.window_id(self.program, SESSION), 20)
         second = launch(self.desktop, self.copy, "--standin-session")
-        if second.wait(10) != 0:
+        if second.wait(30) != 0:
             raise StepFailed(f"the second start ended with {second.process.returncode}")
-        self.window(SESSION)
+        self.window(SESSION, timeout=20)
 
     def takeover(self):
         first = self.program
@@ -305,11 +316,6 @@ class FirstRun(Flipwright):
         self.window(SESSION, timeout=10)
 
 
-def d_menu_open(run):
-    time.sleep(0.2)
-    return run.desktop.accessibility.shown_popup(run.program.pid) is not None
-
-
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -322,7 +328,7 @@ def main():
     run = FirstRun(os.path.abspath(sys.argv[1]))
     try:
         walk.step("start from Downloads: setup, session window, tray item first", 30, run.start)
-        walk.step("the setup window has the keyboard, the session window beside it", 15,
+        walk.step("the setup window has the keyboard, the session window beside it", 60,
                   run.setup_has_keyboard)
         walk.step("Return on the move card: copy, Trash entry, old copy ends", 30, run.move)
         if not walk.step("the relaunch brings a new process from the copy", 20, run.relaunched):
@@ -339,7 +345,7 @@ def main():
         walk.step("quit and start again: preferences kept", 30, run.quit_and_restart)
         walk.step("a second start opens settings in the first and exits 0", 20,
                   run.second_start)
-        walk.step("a second start with the flag brings the closed session window back", 30,
+        walk.step("a second start with the flag brings the closed session window back", 90,
                   run.session_by_second_start)
         walk.step("a copy at another path takes over", 30, run.takeover)
         walk.step("access granted without a tap: relaunch after the grace period", 40,

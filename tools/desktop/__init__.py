@@ -13,9 +13,10 @@ from .entries import parse_exec, read_desktop_entry
 from .pictures import write_png
 from .processes import Program, end_process, exe_of, pid_alive, processes_of
 from .session import Desktop
-from .waiting import StepFailed, StepTimeout, time_limit, wait_for
+from .waiting import StepFailed, StepTimeout, holds, steady, time_limit, wait_for
 
 __all__ = ["Desktop", "Driver", "Program", "StepFailed", "StepTimeout", "checked", "describe",
-           "end_process", "exe_of", "expanded", "extents", "find", "find_all", "name_of",
-           "parse_exec", "pid_alive", "press", "processes_of", "read_desktop_entry", "role_of",
-           "showing", "text_of", "time_limit", "wait_for", "write_png"]
+           "end_process", "exe_of", "expanded", "extents", "find", "find_all", "holds",
+           "name_of", "parse_exec", "pid_alive", "press", "processes_of",
+           "read_desktop_entry", "role_of", "showing", "steady", "text_of", "time_limit",
+           "wait_for", "write_png"]

@@ -1,5 +1,6 @@
 """Pictures of the screen as the X server holds it, saved as PNG with no library beyond zlib."""
 
+import math
 import os
 import struct
 import zlib
@@ -14,9 +15,21 @@ class Screenshot:
     def __init__(self, rect, rgb):
         self.rect, self.rgb = rect, rgb
 
-    def colours(self):
-        """Some of the colours shown: every 97th pixel, enough to tell drawn from not drawn."""
-        return {bytes(self.rgb[i:i + 3]) for i in range(0, len(self.rgb), 3 * 97)}
+    def __eq__(self, other):
+        return isinstance(other, Screenshot) and (self.rect, self.rgb) == (other.rect, other.rgb)
+
+    def colours(self, within=None):
+        """Some of the colours shown: every 97th pixel, or of the part inside the screen
+        rectangle `within` a grid of some ten thousand. Enough to tell drawn from not drawn."""
+        if within is None:
+            return {bytes(self.rgb[i:i + 3]) for i in range(0, len(self.rgb), 3 * 97)}
+        left, top, w, h = self.rect
+        x0, y0 = max(left, within[0]), max(top, within[1])
+        x1, y1 = min(left + w, within[0] + within[2]), min(top + h, within[1] + within[3])
+        step = max(1, math.isqrt(max(0, (x1 - x0) * (y1 - y0)) // 10000))
+        return {bytes(self.rgb[i:i + 3]) for y in range(y0, y1, step)
+                for i in range(3 * ((y - top) * w + x0 - left), 3 * ((y - top) * w + x1 - left),
+                               3 * step)}
 
     def save(self, path):
         write_png(path, self.rect[2], self.rect[3], self.rgb)

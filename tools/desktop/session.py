@@ -12,7 +12,7 @@ import time
 from . import pictures
 from .accessibility import Accessibility, extents
 from .processes import Foreign, Program, die_with_parent, end_on_signals, end_process
-from .waiting import StepFailed, wait_for
+from .waiting import StepFailed, steady, wait_for
 
 
 class Desktop:
@@ -213,6 +213,13 @@ class Desktop:
             self._xlib = display.Display(self.display)
         return self._xlib
 
+    def managed(self, window):
+        """True once the window manager has taken X window `window` on (it is in the EWMH
+        client list): by then it has decided whether the window gets the keyboard."""
+        x = self.x()
+        clients = x.screen().root.get_full_property(x.intern_atom("_NET_CLIENT_LIST"), 0)
+        return bool(clients) and int(window) in clients.value
+
     def frame_of(self, window):
         """Where X window `window` shows, with the frame the window manager put round it:
         (x, y, width, height) on the screen."""
@@ -226,6 +233,14 @@ class Desktop:
             node = parent
         g = node.get_geometry()
         return (g.x, g.y, g.width + 2 * g.border_width, g.height + 2 * g.border_width)
+
+    def area_of(self, window):
+        """What X window `window` draws itself, without the frame: (x, y, width, height)."""
+        x = self.x()
+        node = x.create_resource_object("window", int(window))
+        g = node.get_geometry()
+        at = node.translate_coords(x.screen().root, 0, 0)
+        return (-at.x, -at.y, g.width, g.height)
 
     # --- pictures ---------------------------------------------------------------------------
 
@@ -242,6 +257,21 @@ class Desktop:
         shot = self._screenshot(areas, margin)
         if len(shot.colours()) < 3:
             raise StepFailed(f"the screen at {shot.rect} shows one colour: not drawn yet")
+        shot.save(path)
+        return shot.rect
+
+    def settled_picture(self, path, areas=(), margin=16, timeout=20):
+        """As `picture`, once the rectangle is drawn and at rest: each X window among `areas`
+        shows more than one colour of its own, and two reads running are the same, so that
+        neither a window's first paint nor a moving part is caught half way."""
+        windows = [a for a in areas if not isinstance(a, tuple)]
+
+        def drawn():
+            shot = self._screenshot(areas, margin)
+            blank = [w for w in windows if len(shot.colours(self.area_of(w))) < 2]
+            return None if blank or len(shot.colours()) < 3 else shot
+        shot = wait_for(f"the screen round {list(areas)} drawn and at rest", steady(drawn),
+                        timeout)
         shot.save(path)
         return shot.rect
 

@@ -44,3 +44,27 @@ def wait_for(what, probe, timeout=10.0, interval=0.1):
             raise StepFailed(f"{what}: not within {timeout:g} s (last seen: {last!r})")
         time.sleep(interval)
 
+
+def steady(read):
+    """A probe for wait_for: once `read` gives the same true value twice running, that value.
+    For what settles rather than arrives, such as the picture an animation ends on."""
+    previous = []
+
+    def probe():
+        value = read()
+        if previous and previous[0] == value:
+            return value
+        previous[:] = [value]
+        return None
+    return probe
+
+
+def holds(probe, ok, seconds, interval=0.1):
+    """Reads `probe` every `interval` for `seconds`: the first value `ok` rejects, else the
+    last one read. For what must stay so where nothing marks the moment it could change."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = probe()
+        if not ok(value) or time.monotonic() >= deadline:
+            return value
+        time.sleep(interval)
