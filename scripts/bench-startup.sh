@@ -20,6 +20,6 @@ for tool in strace Xvfb trayer openbox; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
 done
 
-# Debian's own interpreter, which sees python3-xlib and the harness's modules.
+# Debian's own interpreter, which sees python3-xlib and python3-pyatspi (tools/desktop/ uses them).
 exec /usr/bin/python3 scripts/bench_startup.py build/release/Flipwright.app \
     build/release/bench/baretray/bare_tray "$runs" "$rows"

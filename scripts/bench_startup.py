@@ -2,7 +2,7 @@
 
 Usage: /usr/bin/python3 scripts/bench_startup.py BUNDLE BARE_TRAY [RUNS] [ROWS]
 
-On one private display with a window manager and trayer (tests/e2e/harness.py), the bare program
+On one private display with a window manager and trayer (tools/desktop/), the bare program
 and Flipwright in its two launch states are started in turn, RUNS times each (default 15):
 
   bare app      the bare tray program
@@ -32,9 +32,9 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from harness import Desktop, StepFailed, wait_for  # noqa: E402
-import harness  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from desktop import Desktop, StepFailed, end_process, wait_for  # noqa: E402
+from flipwright_ui import DESKTOP_PREFIX, executable  # noqa: E402
 
 from Xlib import X  # noqa: E402
 
@@ -133,7 +133,7 @@ class Bench:
     def __init__(self, bundle, bare):
         self.bundle = os.path.abspath(bundle)
         self.bare = os.path.abspath(bare)
-        self.desktop = Desktop()
+        self.desktop = Desktop(prefix=DESKTOP_PREFIX)
         self.tray = Tray(self.desktop)
         self.identifier = self._bundle_identifier()
         self.kept_strace = {}
@@ -158,7 +158,7 @@ class Bench:
             folder = "Downloads" if row == "first" else "Applications"
             copy = os.path.join(home, folder, "Flipwright.app")
             shutil.copytree(self.bundle, copy, symlinks=True)
-            exe = os.path.join(copy, "Contents", "MacOS", "Flipwright")
+            exe = executable(copy)
         if row == "setup":
             # Access granted in the stand-in session's state file, the login question answered.
             config = os.path.join(home, ".config")
@@ -200,7 +200,7 @@ class Bench:
                 self.kept_strace[row] = text
             return dict(calls=calls, wakeups=wakeups, windows=windows)
         finally:
-            harness.end_process(p)
+            end_process(p)
             log.close()
             shutil.rmtree(root, ignore_errors=True)
 

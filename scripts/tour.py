@@ -14,17 +14,13 @@ import argparse
 import os
 import shutil
 import sys
-import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from harness import (SESSION, SETTINGS, SETUP, Desktop, Driver, StepFailed,  # noqa: E402
-                     StepTimeout, find, find_all, name_of, press, showing, time_limit,
-                     wait_for)
-
-# Long enough for the card slide and the first paint of a new window.
-SETTLE = 0.6
-GRANT = "Flipwright may control this computer (Accessibility)"
+sys.path[:0] = [os.path.join(ROOT, "tools"), os.path.dirname(os.path.abspath(__file__))]
+from desktop import (Desktop, StepFailed, StepTimeout, extents, find,  # noqa: E402
+                     find_all, press, showing, steady, time_limit, wait_for)
+from flipwright_ui import (DESKTOP_PREFIX, GRANT, SESSION, SETTINGS, SETUP,  # noqa: E402
+                           Flipwright, launch)
 
 
 def shown(path):
@@ -33,10 +29,10 @@ def shown(path):
     return path if rel.startswith("..") else rel
 
 
-class Tour(Driver):
+class Tour(Flipwright):
     def __init__(self, bundle, out):
         # Wide enough for the setup window and the session window side by side.
-        super().__init__(Desktop(size="1920x1080", wallpaper=0x8C9BAB))
+        super().__init__(Desktop(size="1920x1080", wallpaper=0x8C9BAB, prefix=DESKTOP_PREFIX))
         home = self.desktop.home
         self.out = out
         self.downloads = os.path.join(home, "Downloads", "Flipwright.app")
@@ -44,10 +40,23 @@ class Tour(Driver):
         shutil.copytree(bundle, self.downloads, symlinks=True)
 
     def picture(self, name, *areas):
-        time.sleep(SETTLE)
+        """Saves the picture once the screen there is drawn and at rest: a new window has had
+        its first paint, and what slid or changed has stopped moving."""
         path = os.path.join(self.out, name)
-        self.desktop.picture(path, areas)
+        self.desktop.settled_picture(path, areas)
         return path
+
+    def card_in_place(self, button):
+        """Waits for the setup card holding `button` to end its slide. A card comes in from
+        beyond the window's right edge, so it is in place once the button lies inside the
+        window and stays where it is."""
+        window, = self.windows(SETUP)
+
+        def inside():
+            x, _, width, _ = extents(button)
+            left, _, room, _ = self.desktop.frame_of(window)
+            return x if left <= x and x + width <= left + room else None
+        wait_for("the card in place", steady(inside), 10)
 
     def shown_window(self, title):
         """The largest mapped X window of the program called `title`: the settings window,
@@ -91,7 +100,7 @@ class Tour(Driver):
     # --- the steps: each returns what happened and the picture's path ------------------------
 
     def start(self):
-        self.program = self.desktop.start_program(self.downloads, "--standin-session")
+        self.program = launch(self.desktop, self.downloads, "--standin-session")
         setup = self.window(SETUP, timeout=20)
         self.window(SESSION)
         self.control(setup, "push button", "Move to Applications")
@@ -122,7 +131,8 @@ class Tour(Driver):
                               "System Settings opened at Privacy & Security, Accessibility.")
         wait_for("the System Settings notice shows", lambda: showing(notice), 5)
         press(self.control(session, "check box", GRANT))
-        wait_for("the login card", lambda: find(setup, "push button", "Open at login"), 5)
+        login = wait_for("the login card", lambda: find(setup, "push button", "Open at login"), 5)
+        self.card_in_place(login)
         return ("access ticked in the stand-in session; the card moved on to the login question",
                 self.picture("3-access-granted.png", *self.windows(SETUP, SESSION)))
 
@@ -133,7 +143,8 @@ class Tour(Driver):
         entries = wait_for("an autostart entry", lambda: [
             f for f in os.listdir(autostart) if f.endswith(".desktop")]
             if os.path.isdir(autostart) else None, 5)
-        wait_for("the done card", lambda: find(setup, "push button", "Open settings"), 5)
+        done = wait_for("the done card", lambda: find(setup, "push button", "Open settings"), 5)
+        self.card_in_place(done)
         return (f"wrote the login entry {entries[0]}; the done card says it is all set",
                 self.picture("4-done.png", *self.windows(SETUP)))
 
@@ -150,7 +161,6 @@ class Tour(Driver):
     def scroll(self, index, label, name, picture):
         """Chooses the stand-in device at `index` of the session's list and scrolls with it
         until the settings window's live row names `name`."""
-        d = self.desktop
         session = self.window(SESSION)
         settings = self.window(SETTINGS)
         # The device list is named by its current choice, the trackpad until one is made.
@@ -172,10 +182,7 @@ class Tour(Driver):
     def menu(self):
         menu = self.open_menu()
         status = self.menu_status(menu)
-        component = menu.queryComponent()
-        x, y = component.getPosition(0)
-        w, h = component.getSize()
-        path = self.picture("8-menu.png", (x, y, w, h), self.tray_icon())
+        path = self.picture("8-menu.png", extents(menu), self.tray_icon())
         self.close_menu()
         return f"the menu's status line: {status}", path
 

@@ -13,10 +13,13 @@ import sys
 import time
 import urllib.parse
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (SESSION, SETTINGS, SETUP, Desktop, Driver, StepFailed,  # noqa: E402
-                     StepTimeout, checked, exe_of, find, find_all, name_of, parse_exec,
-                     pid_alive, press, read_desktop_entry, showing, time_limit, wait_for)
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path[:0] = [os.path.join(ROOT, "tools"), os.path.join(ROOT, "scripts")]
+from desktop import (Desktop, StepFailed, StepTimeout, checked, exe_of, find,  # noqa: E402
+                     find_all, holds, name_of, parse_exec, pid_alive, press, read_desktop_entry,
+                     showing, time_limit, wait_for)
+from flipwright_ui import (DESKTOP_PREFIX, GRANT, SESSION, SETTINGS, SETUP,  # noqa: E402
+                           Flipwright, launch)
 
 # The stand-in devices: the session's label, the name the classifier gives it, and the direction
 # word and live-row detail with the defaults (trackpad natural, mouse standard) while macOS
@@ -51,10 +54,10 @@ class Walk:
             return False
 
 
-class FirstRun(Driver):
+class FirstRun(Flipwright):
     def __init__(self, built_bundle):
         # Wide enough for the setup window and the session window side by side.
-        super().__init__(Desktop(size="1920x1080"))
+        super().__init__(Desktop(size="1920x1080", prefix=DESKTOP_PREFIX))
         d = self.desktop
         self.downloads = os.path.join(d.home, "Downloads", "Flipwright.app")
         self.copy = os.path.join(d.home, "Applications", "Flipwright.app")
@@ -65,7 +68,7 @@ class FirstRun(Driver):
 
     def start(self):
         d = self.desktop
-        self.program = d.start_program(self.downloads, "--standin-session")
+        self.program = launch(d, self.downloads, "--standin-session")
         setup = self.window(SETUP, timeout=15)
         self.window(SESSION)
         self.control(setup, "push button", "Move to Applications")
@@ -78,8 +81,15 @@ class FirstRun(Driver):
     def setup_has_keyboard(self):
         # The session window opens beside the setup window, which keeps the keyboard.
         d = self.desktop
-        time.sleep(0.5)  # let a late activation show itself
-        active = wait_for("an active window", d.active_window_name, 5)
+        wait_for("the window manager has taken both windows on", lambda: all(
+            d.managed(self.window_id(self.program, t)) for t in (SETUP, SESSION)), 20)
+        active = wait_for("an active window", d.active_window_name, 20)
+        # A late activation would come from the window manager taking a window on, or from the
+        # program asking as a window maps; both have happened by now, but nothing marks the end
+        # of what they set off. So the setup window has to stay the active one on every read
+        # for two seconds, which on a busy machine is ample for a request made by then.
+        if active == SETUP:
+            active = holds(d.active_window_name, lambda name: name == SETUP, 2.0)
         if active != SETUP:
             raise StepFailed(f"the active window is {active!r}")
         setup_id, session_id = (self.window_id(self.program, t) for t in (SETUP, SESSION))
@@ -130,7 +140,7 @@ class FirstRun(Driver):
         the steps after this one still run."""
         if not os.path.isfile(os.path.join(self.copy, "Contents/MacOS/Flipwright")):
             return  # the steps after this one fail, each saying what it saw
-        self.program = self.desktop.start_program(self.copy)
+        self.program = launch(self.desktop, self.copy)
 
     def session_back(self):
         self.window(SESSION, timeout=10)
@@ -142,8 +152,7 @@ class FirstRun(Driver):
         notice = self.control(session, "label",
                               "System Settings opened at Privacy & Security, Accessibility.")
         wait_for("the System Settings notice shows", lambda: showing(notice), 5)
-        box = self.control(session, "check box",
-                           "Flipwright may control this computer (Accessibility)")
+        box = self.control(session, "check box", GRANT)
         press(box)
         granted = time.monotonic()
         wait_for("the login card", lambda: find(setup, "push button", "Open at login"), 3)
@@ -175,7 +184,6 @@ class FirstRun(Driver):
             name_of(w) == SETUP and showing(w) for w in find_all(self.app(), name=SETUP)), 5)
 
     def scroll_each_device(self):
-        d = self.desktop
         session = self.window(SESSION)
         settings = self.window(SETTINGS)
         combo = self.control(session, "combo box", DEVICES[0][0])
@@ -197,8 +205,11 @@ class FirstRun(Driver):
         if not checked(item):
             raise StepFailed("'Flipwright on' is not checked to begin with")
         press(item)
-        if d_menu_open(self):
-            self.close_menu()  # an accessible press leaves the menu open
+        # The item unticks as the press is handled; the menu is then as the press left it (an
+        # accessible press leaves it open).
+        wait_for("the press on 'Flipwright on' handled", lambda: not checked(item), 5)
+        if self.desktop.accessibility.shown_popup(self.program.pid) is not None:
+            self.close_menu()
         wait_for("the live row says paused", lambda: self.live_row(settings)[1:] ==
                  ["Flipwright is paused, so this follows the macOS setting."], 3)
         menu = self.open_menu()
@@ -216,7 +227,7 @@ class FirstRun(Driver):
         self.press(menu, "menu item", "Quit Flipwright")
         if old.wait(10) != 0:
             raise StepFailed(f"quit ended with {old.process.returncode}")
-        self.program = self.desktop.start_program(self.copy)
+        self.program = launch(self.desktop, self.copy)
         menu = self.open_menu()
         item = self.control(menu, "menu item", "Flipwright on")
         paused = not checked(item)
@@ -228,7 +239,7 @@ class FirstRun(Driver):
 
     def second_start(self):
         first = self.program
-        second = self.desktop.start_program(self.copy)
+        second = launch(self.desktop, self.copy)
         if second.wait(10) != 0:
             raise StepFailed(f"the second start ended with {second.process.returncode}: "
                              f"{second.log()}")
@@ -240,20 +251,21 @@ class FirstRun(Driver):
         # After a person closes the session window, a start with the flag brings it back in the
         # running copy.
         d = self.desktop
-        self.window(SESSION)
+        self.window(SESSION, timeout=20)
         d.xdotool("windowactivate", "--sync", self.window_id(self.program, SESSION))
         d.key("alt+F4")
-        wait_for("the session window closes", lambda: not self.window_id(self.program, SESSION), 5)
-        second = self.desktop.start_program(self.copy, "--standin-session")
-        if second.wait(10) != 0:
+        wait_for("the session window closes",
+                 lambda: not self.window_id(self.program, SESSION), 20)
+        second = launch(self.desktop, self.copy, "--standin-session")
+        if second.wait(30) != 0:
             raise StepFailed(f"the second start ended with {second.process.returncode}")
-        self.window(SESSION)
+        self.window(SESSION, timeout=20)
 
     def takeover(self):
         first = self.program
         elsewhere = os.path.join(self.desktop.home, "Elsewhere", "Flipwright.app")
         shutil.copytree(self.copy, elsewhere, symlinks=True)
-        other = self.desktop.start_program(elsewhere)
+        other = launch(self.desktop, elsewhere)
         if first.wait(10) != 0:
             raise StepFailed(f"the first copy ended with {first.process.returncode}")
         if not pid_alive(other.pid):
@@ -269,24 +281,22 @@ class FirstRun(Driver):
         menu = self.open_menu()
         self.press(menu, "menu item", "Quit Flipwright")
         self.program.wait(10)
-        self.program = self.desktop.start_program(self.copy)
+        self.program = launch(self.desktop, self.copy)
         session = self.window(SESSION)
         fails = self.control(session, "check box", "Tap creation fails")
         self.desktop.click(fails)
         wait_for("'Tap creation fails' on", lambda: checked(fails), 3)
-        access = self.control(session, "check box",
-                              "Flipwright may control this computer (Accessibility)")
+        access = self.control(session, "check box", GRANT)
         press(access)  # withdraw access, then start afresh without a tap
         wait_for("access withdrawn", lambda: not checked(access), 3)
         menu = self.open_menu()
         self.press(menu, "menu item", "Quit Flipwright")
         self.program.wait(10)
-        self.program = self.desktop.start_program(self.copy)
+        self.program = launch(self.desktop, self.copy)
         setup = self.window(SETUP, timeout=15)
         self.control(setup, "push button", "Open System Settings")
         session = self.window(SESSION)
-        access = self.control(session, "check box",
-                              "Flipwright may control this computer (Accessibility)")
+        access = self.control(session, "check box", GRANT)
         old = self.program
         press(access)
         granted = time.monotonic()
@@ -306,11 +316,6 @@ class FirstRun(Driver):
         self.window(SESSION, timeout=10)
 
 
-def d_menu_open(run):
-    time.sleep(0.2)
-    return run.desktop.shown_popup(run.program.pid) is not None
-
-
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -323,7 +328,7 @@ def main():
     run = FirstRun(os.path.abspath(sys.argv[1]))
     try:
         walk.step("start from Downloads: setup, session window, tray item first", 30, run.start)
-        walk.step("the setup window has the keyboard, the session window beside it", 15,
+        walk.step("the setup window has the keyboard, the session window beside it", 60,
                   run.setup_has_keyboard)
         walk.step("Return on the move card: copy, Trash entry, old copy ends", 30, run.move)
         if not walk.step("the relaunch brings a new process from the copy", 20, run.relaunched):
@@ -340,13 +345,13 @@ def main():
         walk.step("quit and start again: preferences kept", 30, run.quit_and_restart)
         walk.step("a second start opens settings in the first and exits 0", 20,
                   run.second_start)
-        walk.step("a second start with the flag brings the closed session window back", 30,
+        walk.step("a second start with the flag brings the closed session window back", 90,
                   run.session_by_second_start)
         walk.step("a copy at another path takes over", 30, run.takeover)
         walk.step("access granted without a tap: relaunch after the grace period", 40,
                   run.grace_relaunch)
     finally:
-        logs = {p.pid: p.log() for p in run.desktop._programs if p.log_path}
+        logs = {p.pid: p.log() for p in run.desktop.programs if p.log_path}
         run.desktop.close()
     if walk.failed:
         for pid, log in logs.items():

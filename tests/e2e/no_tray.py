@@ -8,8 +8,10 @@ import os
 import signal
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Desktop, StepFailed, name_of, showing, wait_for  # noqa: E402
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path[:0] = [os.path.join(ROOT, "tools"), os.path.join(ROOT, "scripts")]
+from desktop import Desktop, StepFailed, name_of, showing, wait_for  # noqa: E402
+from flipwright_ui import DESKTOP_PREFIX, SETTINGS, launch  # noqa: E402
 
 
 def main():
@@ -17,25 +19,25 @@ def main():
         print(__doc__)
         return 2
     bundle = os.path.abspath(sys.argv[1])
-    desktop = Desktop(tray=False)
+    desktop = Desktop(tray=False, prefix=DESKTOP_PREFIX)
     failed = []
     try:
         for sig in (signal.SIGINT, signal.SIGTERM):
             what = signal.Signals(sig).name
             try:
-                program = desktop.start_program(bundle)
+                program = launch(desktop, bundle)
                 line = wait_for("the no-tray line", lambda: next(
                     (l for l in program.log().splitlines() if "no system tray" in l), None), 10)
                 for part in ("--settings", "Ctrl+C", "SIGTERM"):
                     if part not in line:
                         raise StepFailed(f"the line does not say {part!r}: {line!r}")
-                second = desktop.start_program(bundle, "--settings")
+                second = launch(desktop, bundle, "--settings")
                 if second.wait(10) != 0:
                     raise StepFailed(f"--settings start ended with {second.process.returncode}")
 
                 def settings_shown():
-                    app = desktop.application(program.pid)
-                    return app and any(name_of(app.getChildAtIndex(i)) == "Flipwright" and
+                    app = desktop.accessibility.application(program.pid)
+                    return app and any(name_of(app.getChildAtIndex(i)) == SETTINGS and
                                        showing(app.getChildAtIndex(i))
                                        for i in range(app.childCount))
                 wait_for("the settings window in the running copy", settings_shown, 10)
