@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Compiles every macOS source syntax-only against our own declarations of the system interfaces
-# (platform/macos/decl), so a misspelt call, a wrong argument count or a mismatched type fails on
+# (platform/apple), so a misspelt call, a wrong argument count or a mismatched type fails on
 # this machine too. Nothing is linked or run here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
