@@ -1,0 +1,33 @@
+#include "platform/macos/MacApplicationDelegate.h"
+
+#include <utility>
+
+#include "platform/apple/SystemObjC.h"
+
+// Without a Dock icon, the system's reopen event is the only sign that the user opened the
+// program again.
+@interface FWApplicationDelegate : NSObject <NSApplicationDelegate>
+@end
+
+@implementation FWApplicationDelegate {
+  @public
+    std::function<bool(bool)> reopen;
+}
+
+- (BOOL)applicationShouldHandleReopen:(NSApplication*)sender hasVisibleWindows:(BOOL)flag {
+    (void)sender;
+    return reopen(flag) ? YES : NO;
+}
+
+@end
+
+namespace platform::macos {
+
+void installApplicationDelegate(std::function<bool(bool hasVisibleWindows)> reopen) {
+    // The application holds its delegate weakly.
+    static FWApplicationDelegate* delegate = [FWApplicationDelegate new];
+    delegate->reopen = std::move(reopen);
+    NSApplication.sharedApplication.delegate = delegate;
+}
+
+}  // namespace platform::macos
