@@ -67,11 +67,6 @@ __attribute__((objc_root_class))
 // "NSKeyValueObserving": observing one key path of another object.
 typedef NSString* NSKeyValueChangeKey;
 typedef NSUInteger NSKeyValueObservingOptions;
-enum : NSKeyValueObservingOptions {
-    NSKeyValueObservingOptionNew = 0x01,
-    NSKeyValueObservingOptionOld = 0x02,
-    NSKeyValueObservingOptionInitial = 0x04
-};
 enum NSKeyValueChange : NSUInteger {
     NSKeyValueChangeSetting = 1,
     NSKeyValueChangeInsertion = 2,
