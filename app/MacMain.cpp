@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         *new platform::macos::MacApplication(toolkit);
     static platform::qt::EventLoopRunLoop& runLoop = *new platform::qt::EventLoopRunLoop;
     static platform::macos::MacPlatform& services =
-        *new platform::macos::MacPlatform(application, runLoop, std::string(productName));
+        *new platform::macos::MacPlatform(application, runLoop, std::string(platform::productName));
     platform::install(services.services());
 
     // The menu-bar item belongs to the application's start: it is shown before the launch steps,
