@@ -65,7 +65,6 @@ __attribute__((objc_root_class))
 @end
 
 // "NSKeyValueObserving": observing one key path of another object.
-typedef NSString* NSKeyValueChangeKey;
 typedef NSUInteger NSKeyValueObservingOptions;
 enum NSKeyValueChange : NSUInteger {
     NSKeyValueChangeSetting = 1,
@@ -73,17 +72,17 @@ enum NSKeyValueChange : NSUInteger {
     NSKeyValueChangeRemoval = 3,
     NSKeyValueChangeReplacement = 4
 };
-extern "C" NSKeyValueChangeKey const NSKeyValueChangeKindKey;
+extern "C" NSString* const NSKeyValueChangeKindKey;
 @interface NSObject (NSKeyValueObserving)
 - (void)observeValueForKeyPath:(NSString*)keyPath
                       ofObject:(id)object
-                        change:(NSDictionary<NSKeyValueChangeKey, id>*)change
+                        change:(NSDictionary<NSString*, id>*)change
                        context:(void*)context;
 - (void)addObserver:(NSObject*)observer
          forKeyPath:(NSString*)keyPath
             options:(NSKeyValueObservingOptions)options
             context:(void*)context;
-- (void)removeObserver:(NSObject*)observer forKeyPath:(NSString*)keyPath context:(void*)context;
+- (void)removeObserver:(NSObject*)observer forKeyPath:(NSString*)keyPath;
 @end
 
 // "NSError"

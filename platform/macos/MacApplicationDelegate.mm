@@ -6,13 +6,13 @@
 
 // Without a Dock icon, the system's reopen event is the only sign that the user opened the
 // program again.
-@interface FWApplicationDelegate : NSObject <NSApplicationDelegate>
-@end
-
-@implementation FWApplicationDelegate {
+@interface FWApplicationDelegate : NSObject <NSApplicationDelegate> {
   @public
     std::function<bool(bool)> reopen;
 }
+@end
+
+@implementation FWApplicationDelegate
 
 - (BOOL)applicationShouldHandleReopen:(NSApplication*)sender hasVisibleWindows:(BOOL)flag {
     (void)sender;

@@ -6,7 +6,11 @@
 // launch or termination notification for background and menu-bar apps, the very kind this
 // program watches for, but the list itself changes for every app. It changes only while the main
 // run loop runs in a common mode, so the calls arrive on the main thread.
-@interface FWRunningApplicationsObserver : NSObject
+@interface FWRunningApplicationsObserver : NSObject {
+  @public
+    NSKeyValueChange wanted;
+    std::function<void()> block;
+}
 @end
 
 namespace {
@@ -14,15 +18,11 @@ namespace {
 char observationContext;
 }  // namespace
 
-@implementation FWRunningApplicationsObserver {
-  @public
-    NSKeyValueChange wanted;
-    std::function<void()> block;
-}
+@implementation FWRunningApplicationsObserver
 
 - (void)observeValueForKeyPath:(NSString*)keyPath
                       ofObject:(id)object
-                        change:(NSDictionary<NSKeyValueChangeKey, id>*)change
+                        change:(NSDictionary<NSString*, id>*)change
                        context:(void*)context {
     if (context != &observationContext) {
         [super observeValueForKeyPath:keyPath ofObject:object change:change context:context];
@@ -59,9 +59,9 @@ Subscription observeRunningApplications(NSKeyValueChange wanted, std::function<v
                    options:0
                    context:&observationContext];
     return Subscription([workspace, observer] {
-        [workspace removeObserver:observer
-                       forKeyPath:runningApplicationsKey
-                          context:&observationContext];
+        // Each subscription has an observer of its own, so no context is needed to tell them
+        // apart.
+        [workspace removeObserver:observer forKeyPath:runningApplicationsKey];
     });
 }
 
