@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     // Both before Qt's application object exists. Qt would bring the program to the front at
     // launch, taking the keyboard from the user's app at a login start or a relaunch.
     setenv("QT_MAC_DISABLE_FOREGROUND_APPLICATION_TRANSFORM", "1", 1);
-    // Qt's own application delegate hands the reopen on to the one installed before it.
+    // Qt's own application delegate hands the reopen on to the one installed before it. Qt then
+    // works with the application object made here, as it does inside a native program.
     AppDelegate delegate;
     platform::macos::installApplicationDelegate([&delegate](bool hasVisibleWindows) {
         return delegate.applicationShouldHandleReopen(hasVisibleWindows);

@@ -27,7 +27,10 @@ void installApplicationDelegate(std::function<bool(bool hasVisibleWindows)> reop
     // The application holds its delegate weakly.
     static FWApplicationDelegate* delegate = [FWApplicationDelegate new];
     delegate->reopen = std::move(reopen);
-    NSApplication.sharedApplication.delegate = delegate;
+    // Before the toolkit's event loop, so no pool of its own is there yet.
+    @autoreleasepool {
+        NSApplication.sharedApplication.delegate = delegate;
+    }
 }
 
 }  // namespace platform::macos
