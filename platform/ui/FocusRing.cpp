@@ -59,7 +59,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (view_) place();
+            if (view_ && view_->isVisible()) place();
             break;
         default:
             break;
@@ -80,7 +80,10 @@ void FocusRing::show() {
     }
     for (QWidget* w : between_)
         w->installEventFilter(this);
-    view_ = new RingView(radius_, host);
+    if (!view_)
+        view_ = new RingView(radius_, host);
+    else if (view_->parentWidget() != host)
+        view_->setParent(host);
     place();
     view_->raise();
     view_->show();
@@ -90,7 +93,7 @@ void FocusRing::hide() {
     for (const QPointer<QWidget>& w : between_)
         if (w) w->removeEventFilter(this);
     between_.clear();
-    delete view_;
+    if (view_) view_->hide();
 }
 
 void FocusRing::place() {
