@@ -1,6 +1,7 @@
 #include "platform/ui/FocusRing.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
@@ -15,7 +16,8 @@ constexpr int outset = FocusRing::gap + FocusRing::stroke;
 
 class RingView : public QWidget {
   public:
-    RingView(double radius, QWidget* host) : QWidget(host), radius_(radius) {
+    RingView(QWidget* control, double radius, QWidget* host)
+        : QWidget(host), control_(control), radius_(radius) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
@@ -25,6 +27,11 @@ class RingView : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        // A control fading in with its card (below this ring's host) takes its ring along.
+        for (QWidget* w = control_; w && w != parentWidget(); w = w->parentWidget()) {
+            if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect()))
+                p.setOpacity(p.opacity() * fade->opacity());
+        }
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(focusRingColor(QGuiApplication::palette()), FocusRing::stroke));
         const double half = FocusRing::stroke / 2.0;
@@ -33,6 +40,7 @@ class RingView : public QWidget {
     }
 
   private:
+    QWidget* control_;
     double radius_;
 };
 
@@ -81,7 +89,7 @@ void FocusRing::show() {
     for (QWidget* w : between_)
         w->installEventFilter(this);
     if (!view_)
-        view_ = new RingView(radius_, host);
+        view_ = new RingView(control_, radius_, host);
     else if (view_->parentWidget() != host)
         view_->setParent(host);
     place();
