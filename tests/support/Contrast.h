@@ -39,15 +39,24 @@ inline double ratio(const QColor& a, const QColor& b) {
     return platform::ui::contrastRatio(a, b);
 }
 
-// The contrast against `surface` of the pixel in `area` that stands out most from it: for text,
-// the core of its strokes.
-inline double inkContrast(const QImage& image, const QRect& area, const QColor& surface) {
-    double best = 1.0;
+// The pixel in `area` that stands out most from `surface`: for text, the core of its strokes.
+inline QColor ink(const QImage& image, const QRect& area, const QColor& surface) {
+    QColor best = surface;
+    double most = 1.0;
     const QRect r = area & image.rect();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            best = std::max(best, ratio(QColor(image.pixel(x, y)), surface));
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c(image.pixel(x, y));
+            if (const double contrast = ratio(c, surface); contrast > most) {
+                most = contrast;
+                best = c;
+            }
+        }
+    }
     return best;
+}
+inline double inkContrast(const QImage& image, const QRect& area, const QColor& surface) {
+    return ratio(ink(image, area, surface), surface);
 }
 inline double inkContrast(const QImage& image, const QRect& area) {
     return inkContrast(image, area, background(image, area));

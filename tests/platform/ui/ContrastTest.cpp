@@ -169,11 +169,9 @@ TEST_P(Contrast, EachTextStyleInEachTextRoleReadsOnEverySurface) {
     for (const auto& surface : surfaces) {
         for (const TextStyle style : {TextStyle::title, TextStyle::title2, TextStyle::headline,
                                       TextStyle::body, TextStyle::callout, TextStyle::caption}) {
-            for (const ColorRole role :
-                 {ColorRole::primary, ColorRole::secondary, ColorRole::red}) {
-                SCOPED_TRACE(::testing::Message()
-                             << surface.name << ", style " << static_cast<int>(style) << ", role "
-                             << static_cast<int>(role));
+            SCOPED_TRACE(::testing::Message()
+                         << surface.name << ", style " << static_cast<int>(style));
+            const auto shown = [&](ColorRole role) {
                 QWidget backdrop;
                 QPalette fill;
                 fill.setColor(QPalette::Window, surface.colour);
@@ -184,8 +182,19 @@ TEST_P(Contrast, EachTextStyleInEachTextRoleReadsOnEverySurface) {
                 backdrop.resize(text->size() + QSize(8, 8));
                 text->move(4, 4);
                 const QImage image = measure::rendered(backdrop);
-                EXPECT_GE(measure::inkContrast(image, image.rect(), surface.colour), 4.5);
-            }
+                return measure::ink(image, image.rect(), surface.colour);
+            };
+            const QColor primary = shown(ColorRole::primary);
+            const QColor secondary = shown(ColorRole::secondary);
+            const QColor red = shown(ColorRole::red);
+            for (const QColor& text : {primary, secondary, red})
+                EXPECT_GE(measure::ratio(text, surface.colour), 4.5) << text.name().toStdString();
+            // The roles stay apart: secondary visibly fainter than primary, the error red.
+            EXPECT_GT(measure::ratio(primary, surface.colour),
+                      1.5 * measure::ratio(secondary, surface.colour));
+            const float hue = red.hslHueF();
+            EXPECT_TRUE(hue < 0.04f || hue > 0.96f) << red.name().toStdString();
+            EXPECT_GT(red.hslSaturationF(), 0.6f) << red.name().toStdString();
         }
     }
 }
