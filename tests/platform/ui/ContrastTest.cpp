@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
@@ -313,6 +314,42 @@ TEST_P(Contrast, AFocusedControlIsRingedOutsideItsBoundsAtThreeToOne) {
                 EXPECT_GE(width, 2);
         }
     }
+}
+
+// A card with no room around its button, sliding and fading in as the card stage moves cards.
+TEST_P(Contrast, TheFocusRingFollowsAndFadesWithAMovingCard) {
+    QWidget window;
+    window.resize(300, 120);
+    auto* card = new QWidget(&window);
+    card->setGeometry(20, 20, 200, 60);
+    auto* button = new platform::ui::PushButton("Continue", card);
+    button->move(0, 0);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->setFocus(Qt::TabFocusReason);
+    QWidget* ring = button->findChild<platform::ui::FocusRing*>()->view();
+    ASSERT_TRUE(ring && ring->isVisible());
+    EXPECT_EQ(ring->parentWidget(), &window) << "hosted where the whole ring fits";
+    const int outset = platform::ui::FocusRing::gap + platform::ui::FocusRing::stroke;
+    const auto expected = [&] {
+        return measure::areaIn(*button, window).adjusted(-outset, -outset, outset, outset);
+    };
+    EXPECT_EQ(ring->geometry(), expected());
+    card->move(60, 30);
+    EXPECT_EQ(ring->geometry(), expected());
+
+    const QImage opaque = measure::rendered(window);
+    auto* fade = new QGraphicsOpacityEffect(card);
+    fade->setOpacity(0.0);
+    card->setGraphicsEffect(fade);
+    const QImage hidden = measure::rendered(window);
+    const QPoint onRing = expected().topLeft() + QPoint(outset + 8, 1);
+    EXPECT_GE(measure::ratio(opaque.pixel(onRing), hidden.pixel(onRing)), 3.0);
+    EXPECT_EQ(QColor(hidden.pixel(onRing)), platform::ui::formBackground(window.palette()));
+
+    button->clearFocus();
+    EXPECT_FALSE(ring->isVisible());
 }
 
 TEST_P(Contrast, TheTrayIconShowsOnALightAndADarkTray) {
