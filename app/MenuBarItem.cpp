@@ -19,13 +19,19 @@ QIcon templateIcon() {
     return icon;
 }
 
+// The tray's own shade is not known (a dark desktop may have a light panel): the glyph in the
+// desktop's text colour, edged in the opposite shade, shows on either.
+QIcon linuxTrayIcon(const char* symbol) {
+    const QColor glyph = QApplication::palette().color(QPalette::WindowText);
+    const QColor edge = glyph.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
+    return platform::ui::edgedSymbolIcon(symbol, glyph, edge);
+}
+
 }  // namespace
 
 MenuBarItem::MenuBarItem(ScrollTap& tap, Prefs& prefs, Host host)
     : menu_(new MenuView(tap, prefs)) {
-    icon_.setIcon(
-        platform::ui::symbolIcon(symbolName, QApplication::palette().color(QPalette::WindowText)));
-    if (host == Host::macMenuBar) icon_.setIcon(templateIcon());
+    icon_.setIcon(host == Host::macMenuBar ? templateIcon() : linuxTrayIcon(symbolName));
     icon_.setToolTip(QString::fromUtf8(platform::productName.data(),
                                        static_cast<qsizetype>(platform::productName.size())));
     icon_.setContextMenu(menu_);
