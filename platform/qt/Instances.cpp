@@ -427,7 +427,11 @@ bool Instances::listen() {
 
 void Instances::stopListening() {
     connections_.clear();
-    listening_.reset();
+    if (listening_) {
+        // A request handled while accepting may end the listening: its notifier is reporting.
+        listening_->setEnabled(false);
+        listening_.release()->deleteLater();
+    }
     if (listenFd_ >= 0) ::close(listenFd_);
     listenFd_ = -1;
     if (reserveFd_ >= 0) ::close(reserveFd_);
@@ -471,7 +475,7 @@ bool Instances::shed() {
 
 void Instances::accept() {
     // A bounded batch a turn, so that a flood of connections leaves the loop its other work.
-    for (std::size_t n = 0; n < maxConnections && listenFd_ >= 0 && listening_->isEnabled(); ++n) {
+    for (std::size_t n = 0; n < maxConnections && listening_ && listening_->isEnabled(); ++n) {
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
