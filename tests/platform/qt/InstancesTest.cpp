@@ -98,7 +98,7 @@ void writeFile(const std::string& path, const std::string& text) {
     file.write(text.data(), static_cast<qint64>(text.size()));
 }
 
-TEST(Instances, RecordsCountWhileTheirMakersHoldThemWhateverTheClocksSay) {
+TEST(Instances, RecordsCountWhileTheirMakersHoldThem) {
     Folder dir;
     platform::standin::VirtualTime time;
     platform::qt::Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright",
