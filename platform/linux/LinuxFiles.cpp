@@ -69,6 +69,16 @@ void copyTimes(const std::string& to, const struct stat& st) {
     (void)utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
+// The source's permissions for its copy `made`. Set-user-ID and set-group-ID stay only while the
+// copy keeps the source's owner and group: a copy made by root of another user's program must not
+// run as root, as with cp.
+mode_t copiedMode(const struct stat& source, const struct stat& made) {
+    mode_t mode = source.st_mode & 07777;
+    if (made.st_uid != source.st_uid) mode &= ~mode_t{S_ISUID};
+    if (made.st_gid != source.st_gid) mode &= ~mode_t{S_ISGID};
+    return mode;
+}
+
 int copyFile(const std::string& from, const std::string& to, const struct stat& st) {
     const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) return errno;
@@ -92,7 +102,9 @@ int copyFile(const std::string& from, const std::string& to, const struct stat& 
         }
     }
     close(in);
-    if (error == 0 && fchmod(out, st.st_mode & 07777) != 0) error = errno;
+    struct stat made {};
+    if (error == 0 && fstat(out, &made) != 0) error = errno;
+    if (error == 0 && fchmod(out, copiedMode(st, made)) != 0) error = errno;
     if (close(out) != 0 && error == 0) error = errno;
     if (error == 0) {
         copyAttributes(from, to);
@@ -127,7 +139,9 @@ int copyTree(const std::string& from, const std::string& to) {
         if ((error = copyTree(from + "/" + name, to + "/" + name)) != 0) return error;
     }
     copyAttributes(from, to);
-    if (chmod(to.c_str(), st.st_mode & 07777) != 0) return errno;
+    struct stat made {};
+    if (lstat(to.c_str(), &made) != 0) return errno;
+    if (chmod(to.c_str(), copiedMode(st, made)) != 0) return errno;
     copyTimes(to, st);
     return 0;
 }

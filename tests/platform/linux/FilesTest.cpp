@@ -108,6 +108,43 @@ TEST_F(FilesTest, ACopyThatFailsMidwayLeavesNothingUnderAnyName) {
     EXPECT_EQ(modeOf(root + "/Applications/Flipwright.app"), modeOf(source));
 }
 
+TEST_F(FilesTest, ACopyGrantsNoSetIdToItsNewOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to copy a file that another user owns";
+    const uid_t other = 65534;
+    const std::string source = root + "/Downloads/Flipwright.app";
+    makeBundle(source, "exit 0\n");
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        mode_t copied;
+    };
+    const Case cases[] = {
+        {"theirs-setuid", other, 0, 04755, 0755},
+        {"theirs-setgid", 0, other, 02755, 0755},
+        {"theirs-both", other, other, 06755, 0755},
+        {"ours-both", 0, 0, 06755, 06755},  // root's own program stays as it was
+    };
+    for (const Case& c : cases) {
+        const std::string file = source + "/Contents/MacOS/" + c.name;
+        writeFile(file, "x");
+        ASSERT_EQ(chown(file.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    }
+    // A set-group-ID folder of another group would hand that group to what is made inside.
+    ASSERT_EQ(chown((source + "/Contents").c_str(), other, other), 0);
+    ASSERT_EQ(chmod((source + "/Contents").c_str(), 02755), 0);
+
+    std::filesystem::create_directory(root + "/Applications");
+    ASSERT_EQ(files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app"),
+              std::nullopt);
+    const std::string copy = root + "/Applications/Flipwright.app";
+    for (const Case& c : cases)
+        EXPECT_EQ(modeOf(copy + "/Contents/MacOS/" + c.name), c.copied) << c.name;
+    EXPECT_EQ(modeOf(copy + "/Contents"), 0755u);
+}
+
 TEST_F(FilesTest, TrashFollowsTheTrashSpecificationAndNeverReplacesAnEarlierItem) {
     // No ~/.local/share yet: the Trash folders are created, nothing lands in the working
     // directory's "files" (where Qt 6.4's moveToTrash puts it in this case).
