@@ -146,20 +146,6 @@ int copyTree(const std::string& from, const std::string& to) {
     return 0;
 }
 
-// Removes a tree this process made, opening read-only folders first; links are not followed.
-void removeTree(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return;
-    if (S_ISDIR(st.st_mode)) {
-        chmod(path.c_str(), 0700);
-        for (const std::string& name : posix::namesIn(path))
-            removeTree(path + "/" + name);
-        rmdir(path.c_str());
-    } else {
-        unlink(path.c_str());
-    }
-}
-
 // --- Trash ---
 
 std::string percentEncoded(const std::string& path) {
@@ -312,24 +298,26 @@ bool LinuxFiles::isSameItem(const std::string& a, const std::string& b) {
 
 std::optional<Error> LinuxFiles::copyItem(const std::string& from, const std::string& to) {
     const std::string what = quoted(from) + " couldn't be copied to " + quoted(parentOf(to));
+    const std::string target = real(withoutTrailingSeparators(to));
+    // What an earlier copy killed midway left beside the destination goes first.
+    posix::sweepAbandonedPartials(target);
     struct stat st {};
     if (lstat(real(from).c_str(), &st) != 0)
         return failure(quoted(from) + " couldn't be copied", errno);
     const Error alreadyThere{what + ". An item named " + quoted(to) +
                              " already exists in this location."};
     if (lstat(real(to).c_str(), &st) == 0) return alreadyThere;
-    // Made whole in a hidden folder beside the destination, then renamed into place, so that the
+    // Made whole in a partial folder beside the destination, then renamed into place, so that the
     // destination never holds half a bundle, not even when the copy is killed.
-    const std::string target = real(withoutTrailingSeparators(to));
-    std::string partial = parentOf(target) + "/." + nameOf(target) + ".partial-XXXXXX";
-    if (!mkdtemp(partial.data())) return failure(what, errno);
-    const std::string whole = partial + "/" + nameOf(target);
+    const posix::Partial partial = posix::Partial::make(target, posix::Partial::Kind::folder);
+    if (partial.path.empty()) return failure(what, partial.error);
+    const std::string whole = partial.path + "/" + nameOf(target);
     int error = copyTree(real(from), whole);
     if (!error &&
         renameat2(AT_FDCWD, whole.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
         error = errno;
     }
-    removeTree(partial);  // empty after the rename; what a failed copy made otherwise
+    posix::removeTree(partial.path);  // empty after the rename; what a failed copy made otherwise
     if (error == EEXIST) return alreadyThere;
     if (error) return failure(what, error);
     return std::nullopt;
