@@ -68,7 +68,7 @@ std::vector<std::string_view> linesOf(std::string_view text) {
     return lines;
 }
 
-std::string homeFolder() {
+std::optional<std::string> ownHomeFolder() {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -77,7 +77,11 @@ std::string homeFolder() {
         found->pw_dir && found->pw_dir[0] == '/') {
         return found->pw_dir;
     }
-    return "/";
+    return std::nullopt;
+}
+
+std::string homeFolder() {
+    return ownHomeFolder().value_or("/");
 }
 
 namespace {
@@ -108,10 +112,16 @@ std::string xdgFolderBelow(XdgFolder folder, const std::string& home) {
     return base + ruleFor(folder).belowHome;
 }
 
-std::string xdgFolder(XdgFolder folder) {
+std::optional<std::string> ownXdgFolder(XdgFolder folder) {
     // A relative value is invalid and ignored, as the base directory rules ask.
     if (const char* set = std::getenv(ruleFor(folder).variable); set && set[0] == '/') return set;
-    return xdgFolderBelow(folder, homeFolder());
+    if (const std::optional<std::string> home = ownHomeFolder())
+        return xdgFolderBelow(folder, *home);
+    return std::nullopt;
+}
+
+std::string xdgFolder(XdgFolder folder) {
+    return ownXdgFolder(folder).value_or(xdgFolderBelow(folder, "/"));
 }
 
 int makeFolders(const std::string& path, mode_t mode) {

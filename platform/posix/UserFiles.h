@@ -13,7 +13,10 @@
 
 namespace platform::posix {
 
-// $HOME when it is an absolute path, else the home the password database gives, else "/".
+// The user's own home: $HOME when it is an absolute path, else the home the password database
+// gives; none without either.
+std::optional<std::string> ownHomeFolder();
+// ownHomeFolder(), else "/".
 std::string homeFolder();
 
 // The XDG base folders of this user's files.
@@ -21,6 +24,9 @@ enum class XdgFolder { config, data, state };
 // $XDG_CONFIG_HOME, $XDG_DATA_HOME or $XDG_STATE_HOME when it is an absolute path, else
 // ~/.config, ~/.local/share or ~/.local/state below homeFolder().
 std::string xdgFolder(XdgFolder folder);
+// The same, but none where it would fall back to "/": what the user has no home for is written
+// nowhere rather than at the top of the file system.
+std::optional<std::string> ownXdgFolder(XdgFolder folder);
 // The folder's place below `home` alone, whatever the environment says.
 std::string xdgFolderBelow(XdgFolder folder, const std::string& home);
 
