@@ -18,6 +18,7 @@
 #include "app/VisibleWindows.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/Product.h"
+#include "platform/linux/RunningExecutable.h"
 #include "platform/posix/RuntimeDirectory.h"
 #include "platform/posix/UserFiles.h"
 #include "platform/qt/DisplayCheck.h"
@@ -74,8 +75,10 @@ int main(int argc, char** argv) {
 
     // The one platform of the running program, chosen here and nowhere else. It stays for the
     // whole process: the shared objects that use it are never destroyed before the end.
+    // The executable's path as bytes, never through Qt's text: bundle paths reach every service
+    // as the file system spells them.
     static platform::qt::ProgramPlatform& services = *new platform::qt::ProgramPlatform(
-        arguments, QCoreApplication::applicationFilePath().toStdString());
+        arguments, platform::linux::runningExecutable(arguments.empty() ? "" : arguments[0]));
     platform::install(services.services());
 
     AppDelegate delegate;

@@ -69,6 +69,16 @@ void copyTimes(const std::string& to, const struct stat& st) {
     (void)utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
+// The source's permissions for its copy `made`. Set-user-ID and set-group-ID stay only while the
+// copy keeps the source's owner and group: a copy made by root of another user's program must not
+// run as root, as with cp.
+mode_t copiedMode(const struct stat& source, const struct stat& made) {
+    mode_t mode = source.st_mode & 07777;
+    if (made.st_uid != source.st_uid) mode &= ~mode_t{S_ISUID};
+    if (made.st_gid != source.st_gid) mode &= ~mode_t{S_ISGID};
+    return mode;
+}
+
 int copyFile(const std::string& from, const std::string& to, const struct stat& st) {
     const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0) return errno;
@@ -92,7 +102,9 @@ int copyFile(const std::string& from, const std::string& to, const struct stat& 
         }
     }
     close(in);
-    if (error == 0 && fchmod(out, st.st_mode & 07777) != 0) error = errno;
+    struct stat made {};
+    if (error == 0 && fstat(out, &made) != 0) error = errno;
+    if (error == 0 && fchmod(out, copiedMode(st, made)) != 0) error = errno;
     if (close(out) != 0 && error == 0) error = errno;
     if (error == 0) {
         copyAttributes(from, to);
@@ -127,23 +139,11 @@ int copyTree(const std::string& from, const std::string& to) {
         if ((error = copyTree(from + "/" + name, to + "/" + name)) != 0) return error;
     }
     copyAttributes(from, to);
-    if (chmod(to.c_str(), st.st_mode & 07777) != 0) return errno;
+    struct stat made {};
+    if (lstat(to.c_str(), &made) != 0) return errno;
+    if (chmod(to.c_str(), copiedMode(st, made)) != 0) return errno;
     copyTimes(to, st);
     return 0;
-}
-
-// Removes a tree this process made, opening read-only folders first; links are not followed.
-void removeTree(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return;
-    if (S_ISDIR(st.st_mode)) {
-        chmod(path.c_str(), 0700);
-        for (const std::string& name : posix::namesIn(path))
-            removeTree(path + "/" + name);
-        rmdir(path.c_str());
-    } else {
-        unlink(path.c_str());
-    }
 }
 
 // --- Trash ---
@@ -298,24 +298,26 @@ bool LinuxFiles::isSameItem(const std::string& a, const std::string& b) {
 
 std::optional<Error> LinuxFiles::copyItem(const std::string& from, const std::string& to) {
     const std::string what = quoted(from) + " couldn't be copied to " + quoted(parentOf(to));
+    const std::string target = real(withoutTrailingSeparators(to));
+    // What an earlier copy killed midway left beside the destination goes first.
+    posix::sweepAbandonedPartials(target);
     struct stat st {};
     if (lstat(real(from).c_str(), &st) != 0)
         return failure(quoted(from) + " couldn't be copied", errno);
     const Error alreadyThere{what + ". An item named " + quoted(to) +
                              " already exists in this location."};
     if (lstat(real(to).c_str(), &st) == 0) return alreadyThere;
-    // Made whole in a hidden folder beside the destination, then renamed into place, so that the
+    // Made whole in a partial folder beside the destination, then renamed into place, so that the
     // destination never holds half a bundle, not even when the copy is killed.
-    const std::string target = real(withoutTrailingSeparators(to));
-    std::string partial = parentOf(target) + "/." + nameOf(target) + ".partial-XXXXXX";
-    if (!mkdtemp(partial.data())) return failure(what, errno);
-    const std::string whole = partial + "/" + nameOf(target);
+    const posix::Partial partial = posix::Partial::make(target, posix::Partial::Kind::folder);
+    if (partial.path.empty()) return failure(what, partial.error);
+    const std::string whole = partial.path + "/" + nameOf(target);
     int error = copyTree(real(from), whole);
     if (!error &&
         renameat2(AT_FDCWD, whole.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
         error = errno;
     }
-    removeTree(partial);  // empty after the rename; what a failed copy made otherwise
+    posix::removeTree(partial.path);  // empty after the rename; what a failed copy made otherwise
     if (error == EEXIST) return alreadyThere;
     if (error) return failure(what, error);
     return std::nullopt;

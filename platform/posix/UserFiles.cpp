@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform::posix {
@@ -66,7 +68,7 @@ std::vector<std::string_view> linesOf(std::string_view text) {
     return lines;
 }
 
-std::string homeFolder() {
+std::optional<std::string> ownHomeFolder() {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -75,7 +77,11 @@ std::string homeFolder() {
         found->pw_dir && found->pw_dir[0] == '/') {
         return found->pw_dir;
     }
-    return "/";
+    return std::nullopt;
+}
+
+std::string homeFolder() {
+    return ownHomeFolder().value_or("/");
 }
 
 namespace {
@@ -106,10 +112,16 @@ std::string xdgFolderBelow(XdgFolder folder, const std::string& home) {
     return base + ruleFor(folder).belowHome;
 }
 
-std::string xdgFolder(XdgFolder folder) {
+std::optional<std::string> ownXdgFolder(XdgFolder folder) {
     // A relative value is invalid and ignored, as the base directory rules ask.
     if (const char* set = std::getenv(ruleFor(folder).variable); set && set[0] == '/') return set;
-    return xdgFolderBelow(folder, homeFolder());
+    if (const std::optional<std::string> home = ownHomeFolder())
+        return xdgFolderBelow(folder, *home);
+    return std::nullopt;
+}
+
+std::string xdgFolder(XdgFolder folder) {
+    return ownXdgFolder(folder).value_or(xdgFolderBelow(folder, "/"));
 }
 
 int makeFolders(const std::string& path, mode_t mode) {
@@ -125,20 +137,118 @@ int makeFolders(const std::string& path, mode_t mode) {
     }
 }
 
+namespace {
+
+// "<folder>/.<name>.partial-", the start of every partial item's name of `path`.
+std::string partialStart(const std::string& path) {
+    const std::size_t name = path.rfind('/') + 1;  // 0 when there is no folder
+    return path.substr(0, name) + "." + path.substr(name) + ".partial-";
+}
+
+// Whether `fd` is still the item named `path`: not removed or replaced since it was opened.
+bool isStill(int fd, const std::string& path) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+Partial failed(int error) {
+    Partial none;
+    none.error = error;
+    return none;
+}
+
+}  // namespace
+
+Partial Partial::make(const std::string& path, Kind kind) {
+    const std::string pattern = partialStart(path) + "XXXXXX";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Partial partial;
+        std::string name = pattern;
+        if (kind == Kind::file) {
+            // mkostemp makes the file afresh (O_EXCL), so a link planted there is never followed.
+            partial.fd = ::mkostemp(name.data(), O_CLOEXEC);
+            if (partial.fd < 0) return failed(errno);
+        } else if (!::mkdtemp(name.data())) {
+            return failed(errno);
+        }
+        const int folder = kind == Kind::folder ? O_DIRECTORY : 0;
+        partial.lock_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | folder);
+        if (partial.lock_ < 0) {
+            const int error = errno;
+            if (error == ENOENT) continue;  // a sweep took it before it was held
+            kind == Kind::file ? ::unlink(name.c_str()) : ::rmdir(name.c_str());
+            return failed(error);
+        }
+        // Taken by a sweep in the instant between its making and its lock, it is made anew. A file
+        // system without these locks holds nothing, and then no sweep can take it either.
+        if (::flock(partial.lock_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) continue;
+        if (!isStill(partial.lock_, name)) continue;
+        partial.path = std::move(name);
+        return partial;
+    }
+    return failed(EEXIST);
+}
+
+Partial::Partial(Partial&& other) noexcept
+    : path(std::move(other.path)),
+      fd(std::exchange(other.fd, -1)),
+      error(other.error),
+      lock_(std::exchange(other.lock_, -1)) {}
+
+Partial::~Partial() {
+    if (fd >= 0) ::close(fd);
+    if (lock_ >= 0) ::close(lock_);
+}
+
+void sweepAbandonedPartials(const std::string& path) {
+    const std::string start = partialStart(path);
+    const std::size_t name = start.rfind('/') + 1;
+    const std::string folder = name == 0 ? "." : start.substr(0, name);
+    const std::string_view prefix = std::string_view(start).substr(name);
+    for (const std::string& entry : namesIn(folder)) {
+        if (entry.size() != prefix.size() + 6 || !entry.starts_with(prefix)) continue;
+        const std::string item = start.substr(0, name) + entry;
+        struct stat st {};
+        if (::lstat(item.c_str(), &st) != 0 || st.st_uid != ::geteuid()) continue;
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
+        const int folderFlag = S_ISDIR(st.st_mode) ? O_DIRECTORY : 0;
+        const int fd = ::open(item.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | folderFlag);
+        if (fd < 0) continue;
+        // Held while it goes, so that no maker takes the name back meanwhile.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && isStill(fd, item)) removeTree(item);
+        ::close(fd);
+    }
+}
+
+void removeTree(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+        ::chmod(path.c_str(), 0700);
+        for (const std::string& name : namesIn(path))
+            removeTree(path + "/" + name);
+        ::rmdir(path.c_str());
+    } else {
+        ::unlink(path.c_str());
+    }
+}
+
 int writeAtomically(const std::string& path, std::string_view text, mode_t mode) {
-    // mkostemp makes the file afresh (O_EXCL), so a link planted under its name is never followed.
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return errno;
-    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
+    sweepAbandonedPartials(path);
+    Partial partial = Partial::make(path, Partial::Kind::file);
+    if (partial.path.empty()) return partial.error;
+    int error = ::fchmod(partial.fd, mode) == 0 ? 0 : errno;
     for (std::size_t done = 0; error == 0 && done < text.size();) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        const ssize_t put = ::write(partial.fd, text.data() + done, text.size() - done);
         if (put < 0 && errno != EINTR) error = errno;
         if (put > 0) done += static_cast<std::size_t>(put);
     }
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) ::unlink(temporary.c_str());
+    // Closed before the rename, to hear of a late write error; the lock holds it till the end.
+    if (::close(std::exchange(partial.fd, -1)) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(partial.path.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(partial.path.c_str());
     return error;
 }
 

@@ -13,7 +13,10 @@
 
 namespace platform::posix {
 
-// $HOME when it is an absolute path, else the home the password database gives, else "/".
+// The user's own home: $HOME when it is an absolute path, else the home the password database
+// gives; none without either.
+std::optional<std::string> ownHomeFolder();
+// ownHomeFolder(), else "/".
 std::string homeFolder();
 
 // The XDG base folders of this user's files.
@@ -21,6 +24,9 @@ enum class XdgFolder { config, data, state };
 // $XDG_CONFIG_HOME, $XDG_DATA_HOME or $XDG_STATE_HOME when it is an absolute path, else
 // ~/.config, ~/.local/share or ~/.local/state below homeFolder().
 std::string xdgFolder(XdgFolder folder);
+// The same, but none where it would fall back to "/": what the user has no home for is written
+// nowhere rather than at the top of the file system.
+std::optional<std::string> ownXdgFolder(XdgFolder folder);
 // The folder's place below `home` alone, whatever the environment says.
 std::string xdgFolderBelow(XdgFolder folder, const std::string& home);
 
@@ -29,9 +35,37 @@ std::string xdgFolderBelow(XdgFolder folder, const std::string& home);
 int makeFolders(const std::string& path, mode_t mode);
 
 // Replaces `path` with `text` in one step, so that no reader ever sees half a file: a new file
-// with `mode` is written beside it under a name of its own (never through a link someone put
-// there) and renamed over it. 0, or the errno why not; the new file never stays behind.
+// with `mode` is written beside it as a partial item (never through a link someone put there) and
+// renamed over it. 0, or the errno why not; the new file never stays behind, and what a writer
+// killed midway left behind is swept first.
 int writeAtomically(const std::string& path, std::string_view text, mode_t mode = 0600);
+
+// A partial item: what is built beside `path` before it is renamed into place, hidden under the
+// name ".<name>.partial-XXXXXX". Its maker holds an flock on it for as long as it works, and the
+// kernel lets go of that lock however the maker ends, so a partial nobody holds was left by a
+// maker that is gone; that holds across pid reuse and needs no clock.
+struct Partial {
+    enum class Kind { file, folder };
+    // Makes a fresh one, empty, of mode 0600 (a file) or 0700 (a folder), and holds it. `fd`
+    // is open for writing to a file, -1 for a folder.
+    static Partial make(const std::string& path, Kind kind);
+    Partial() = default;
+    Partial(Partial&& other) noexcept;
+    Partial& operator=(Partial&&) = delete;
+    ~Partial();  // lets go of it; whatever is at `path` then stays as it is
+
+    std::string path;  // empty when none could be made
+    int fd = -1;
+    int error = 0;  // the errno why none could be made
+
+  private:
+    int lock_ = -1;
+};
+// Removes the partial items of `path` that no maker holds any more, and only those: this
+// user's own plain files and folders under the partial names of `path`, never through a link.
+void sweepAbandonedPartials(const std::string& path);
+// Removes the tree at `path` (a link as a link, never followed), opening read-only folders first.
+void removeTree(const std::string& path);
 
 // Why readWholeFile gave nothing.
 struct ReadFailure {

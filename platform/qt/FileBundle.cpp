@@ -1,8 +1,6 @@
 #include "platform/qt/FileBundle.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QString>
+#include <vector>
 
 #include "platform/posix/BundleExecutable.h"
 
@@ -17,16 +15,56 @@ std::optional<std::string> FileBundle::infoString(std::string_view key) {
     return it->second;
 }
 
-std::string FileBundle::bundlePathFor(const std::string& executablePath) {
-    const QString path = QDir::cleanPath(QString::fromStdString(executablePath));
-    const QString folder = QFileInfo(path).path();  // …/X.app/Contents/MacOS
-    const QString contents = QFileInfo(folder).path();
-    const QString bundle = QFileInfo(contents).path();
-    if (QFileInfo(folder).fileName() == "MacOS" && QFileInfo(contents).fileName() == "Contents" &&
-        bundle.endsWith(".app") && QFileInfo(bundle).fileName().size() > 4) {
-        return bundle.toStdString();
+namespace {
+
+// `path` with "." and ".." components and repeated separators taken out, by the text alone. Byte
+// for byte otherwise: a name need not be UTF-8 text.
+std::string cleaned(const std::string& path) {
+    const bool absolute = path.starts_with('/');
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at <= path.size();) {
+        std::size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(at, end - at);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..") {
+                parts.pop_back();
+            } else if (!absolute) {
+                parts.push_back(part);
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = end + 1;
     }
-    return folder.toStdString();
+    std::string out = absolute ? "/" : "";
+    for (const std::string& part : parts)
+        out.append(out.empty() || out.back() == '/' ? "" : "/").append(part);
+    return out.empty() ? "." : out;
+}
+
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+}  // namespace
+
+std::string FileBundle::bundlePathFor(const std::string& executablePath) {
+    const std::string path = cleaned(executablePath);
+    const std::string folder = parentOf(path);  // …/X.app/Contents/MacOS
+    const std::string contents = parentOf(folder);
+    const std::string bundle = parentOf(contents);
+    if (nameOf(folder) == "MacOS" && nameOf(contents) == "Contents" && bundle.ends_with(".app") &&
+        nameOf(bundle).size() > 4) {
+        return bundle;
+    }
+    return folder;
 }
 
 }  // namespace platform::qt

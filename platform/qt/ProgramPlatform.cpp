@@ -9,7 +9,8 @@ ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
     : bundle(executablePath),
       application(std::move(arguments)),
       defaults(SettingsDefaults::defaultFilePath(
-          bundle.bundleIdentifier().value_or(std::string(platform::bundleIdentifier)))),
+                   bundle.bundleIdentifier().value_or(std::string(platform::bundleIdentifier))),
+               &log),
       loginItems(bundle, linux::XdgLoginItems::defaultAutostartFolder()),
       session(session::SessionStore::defaultPath(), bundle.bundleIdentifier().value_or("")),
       // The stand-in tools (the permission reset) change the same session as the program.

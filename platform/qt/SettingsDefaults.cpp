@@ -4,12 +4,14 @@
 
 namespace platform::qt {
 
-SettingsDefaults::SettingsDefaults(const QString& filePath)
-    : settings_(filePath, QSettings::IniFormat) {}
+SettingsDefaults::SettingsDefaults(const std::optional<QString>& filePath, Log* log)
+    : settings_(filePath ? std::make_unique<QSettings>(*filePath, QSettings::IniFormat) : nullptr),
+      log_(log) {}
 
-QString SettingsDefaults::defaultFilePath(const std::string& bundleIdentifier) {
-    return QString::fromStdString(posix::xdgFolder(posix::XdgFolder::config) + "/" +
-                                  bundleIdentifier + ".conf");
+std::optional<QString> SettingsDefaults::defaultFilePath(const std::string& bundleIdentifier) {
+    const std::optional<std::string> folder = posix::ownXdgFolder(posix::XdgFolder::config);
+    if (!folder) return std::nullopt;
+    return QString::fromStdString(*folder + "/" + bundleIdentifier + ".conf");
 }
 
 void SettingsDefaults::registerDefaults(
@@ -19,9 +21,10 @@ void SettingsDefaults::registerDefaults(
 }
 
 std::optional<Value> SettingsDefaults::objectForKey(std::string_view key) {
+    if (auto it = unsaved_.find(key); it != unsaved_.end()) return Value(it->second);
     const QString name = QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
-    if (settings_.contains(name)) {
-        const QVariant stored = settings_.value(name);
+    if (settings_ && settings_->contains(name)) {
+        const QVariant stored = settings_->value(name);
         switch (stored.typeId()) {
             case QMetaType::Bool:
                 return Value(stored.toBool());
@@ -49,8 +52,25 @@ std::optional<Value> SettingsDefaults::objectForKey(std::string_view key) {
 }
 
 void SettingsDefaults::setBool(std::string_view key, bool value) {
-    settings_.setValue(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())), value);
-    settings_.sync();
+    unsaved_[std::string(key)] = value;
+    std::optional<std::string> failure;
+    if (!settings_) {
+        failure = "There is no home folder to keep it in.";
+    } else {
+        // The status keeps its first error for good: after one, a write starts afresh, and
+        // puts in everything not yet saved.
+        if (settings_->status() != QSettings::NoError)
+            settings_ = std::make_unique<QSettings>(settings_->fileName(), QSettings::IniFormat);
+        for (const auto& [name, unsaved] : unsaved_)
+            settings_->setValue(QString::fromStdString(name), unsaved);
+        settings_->sync();
+        if (settings_->status() == QSettings::NoError) {
+            unsaved_.clear();
+        } else {
+            failure = "The file " + settings_->fileName().toStdString() + " couldn't be written.";
+        }
+    }
+    if (failure && log_) log_->line("Saving " + std::string(key) + " failed: " + *failure);
 }
 
 }  // namespace platform::qt

@@ -279,6 +279,8 @@ QGroupBox* SessionWindow::createLogBox() {
     log_->setObjectName("log");
     log_->setAccessibleName("Event log");
     log_->setReadOnly(true);
+    // A bounded document also keeps no undo history, which would hold every line ever logged.
+    log_->setMaximumBlockCount(logLines);
     log_->setLineWrapMode(QPlainTextEdit::NoWrap);
     log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(log_);

@@ -32,6 +32,9 @@ class SessionWindow final : public QWidget {
     Q_OBJECT
   public:
     static constexpr const char* flag = "--standin-session";
+    // The log keeps the latest lines only: a long session of scrolling must not grow the window
+    // without end.
+    static constexpr int logLines = 2000;
 
     // What the program's tap last published: the device's name and whether it flipped it.
     struct Published {

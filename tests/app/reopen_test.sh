@@ -28,13 +28,18 @@ kill -0 "$first" 2>/dev/null || fail "first copy is gone after the reopen"
 "$send" "$dir/$first.socket" launch >/dev/null && fail "an unknown request was answered"
 kill -0 "$first" 2>/dev/null || fail "first copy is gone after a refused request"
 
-# The copy elsewhere runs as its own instance and asks the first one to quit.
-cp -r "$bundle" "$tmp/Elsewhere.app"
-"$tmp/Elsewhere.app/$exe" 2>/dev/null &
+# The copy elsewhere runs as its own instance and asks the first one to quit. It lies under a
+# folder whose name is not UTF-8 text, which its record keeps byte for byte.
+elsewhere="$tmp/caf"$'\xe9'"/Elsewhere.app"
+mkdir "$tmp/caf"$'\xe9'
+cp -r "$bundle" "$elsewhere"
+"$elsewhere/$exe" 2>/dev/null &
 other=$!
 registered "$other" || fail "the copy at another path did not register"
-grep -q "bundlePath=$tmp/Elsewhere.app" "$dir/$other.instance" ||
-    fail "the other copy's record does not name its bundle"
+LC_ALL=C grep -aqxF "bundlePath=$elsewhere" "$dir/$other.instance" ||
+    fail "the other copy's record does not name its bundle: $(cat -v "$dir/$other.instance")"
+LC_ALL=C grep -aqx "bundleIdentifier=..*" "$dir/$other.instance" ||
+    fail "the other copy's record has no bundle identifier: $(cat -v "$dir/$other.instance")"
 wait "$first"
 status=$?
 [[ $status == 0 ]] || fail "first copy ended with $status after the takeover"

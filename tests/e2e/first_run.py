@@ -59,7 +59,9 @@ class FirstRun(Flipwright):
         # Wide enough for the setup window and the session window side by side.
         super().__init__(Desktop(size="1920x1080", prefix=DESKTOP_PREFIX))
         d = self.desktop
-        self.downloads = os.path.join(d.home, "Downloads", "Flipwright.app")
+        # Under a folder whose name is not UTF-8 text (the byte 0xE9 alone, as Latin-1 spells
+        # "café"): the path must reach every service byte for byte.
+        self.downloads = os.path.join(d.home, "Downloads", "caf\udce9", "Flipwright.app")
         self.copy = os.path.join(d.home, "Applications", "Flipwright.app")
         self.trash = os.path.join(d.home, ".local", "share", "Trash")
         shutil.copytree(built_bundle, self.downloads, symlinks=True)
@@ -115,7 +117,7 @@ class FirstRun(Flipwright):
             raise StepFailed("the old bundle is still in Downloads")
         info = read_desktop_entry(os.path.join(self.trash, "info", "Flipwright.app.trashinfo"),
                                   "Trash Info")
-        path = urllib.parse.unquote(info.get("Path", ""))
+        path = urllib.parse.unquote(info.get("Path", ""), errors="surrogateescape")
         if path != self.downloads:
             raise StepFailed(f"the Trash entry records {info.get('Path')!r}, not {self.downloads}")
         date = info.get("DeletionDate", "")

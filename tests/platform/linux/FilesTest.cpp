@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/linux/LinuxFiles.h"
+#include "support/Midway.h"
 #include "support/TempRoot.h"
 
 namespace {
@@ -106,6 +107,80 @@ TEST_F(FilesTest, ACopyThatFailsMidwayLeavesNothingUnderAnyName) {
         names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"Flipwright.app"});
     EXPECT_EQ(modeOf(root + "/Applications/Flipwright.app"), modeOf(source));
+}
+
+TEST_F(FilesTest, AMoveSweepsThePartialCopyOfAKilledMoverAndNeverShowsHalfABundle) {
+    const std::string source = root + "/Downloads/Flipwright.app";
+    makeBundle(source, "exit 0\n");
+    writeFile(source + "/Contents/Resources/Large", std::string(8192, 'x'));
+    const std::string folder = root + "/Applications";
+    std::filesystem::create_directory(folder);
+    const auto mover = [&] {
+        files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app");
+    };
+    StoppedMidway killed(mover, 4096);
+    ASSERT_TRUE(killed.stopped());
+    const std::set<std::string> first = namesStarting(folder, ".Flipwright.app.partial-");
+    ASSERT_EQ(first.size(), 1u);
+    StoppedMidway frozen(mover, 4096);
+    ASSERT_TRUE(frozen.stopped());
+    EXPECT_FALSE(exists(folder + "/Flipwright.app"));
+    killed.end();
+    // A look-alike that is only a link to a folder is nobody's partial copy.
+    std::filesystem::create_directory(root + "/Kept");
+    symlink((root + "/Kept").c_str(), (folder + "/.Flipwright.app.partial-linked").c_str());
+
+    ASSERT_EQ(files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app"),
+              std::nullopt);
+    EXPECT_EQ(readFile(folder + "/Flipwright.app/Contents/Resources/Large")->size(), 8192u);
+    std::set<std::string> left = namesStarting(folder, ".Flipwright.app.partial-");
+    EXPECT_EQ(left.erase(".Flipwright.app.partial-linked"), 1u);
+    ASSERT_EQ(left.size(), 1u);  // the frozen mover's, still held
+    EXPECT_FALSE(first.contains(*left.begin()));
+
+    // The next move, even one that fails, sweeps what the mover left once it is gone.
+    frozen.end();
+    EXPECT_TRUE(files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app"));
+    EXPECT_EQ(namesStarting(folder, ".Flipwright.app.partial-"),
+              std::set<std::string>{".Flipwright.app.partial-linked"});
+    EXPECT_TRUE(std::filesystem::is_directory(root + "/Kept"));
+}
+
+TEST_F(FilesTest, ACopyGrantsNoSetIdToItsNewOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to copy a file that another user owns";
+    const uid_t other = 65534;
+    const std::string source = root + "/Downloads/Flipwright.app";
+    makeBundle(source, "exit 0\n");
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        mode_t copied;
+    };
+    const Case cases[] = {
+        {"theirs-setuid", other, 0, 04755, 0755},
+        {"theirs-setgid", 0, other, 02755, 0755},
+        {"theirs-both", other, other, 06755, 0755},
+        {"ours-both", 0, 0, 06755, 06755},  // root's own program stays as it was
+    };
+    for (const Case& c : cases) {
+        const std::string file = source + "/Contents/MacOS/" + c.name;
+        writeFile(file, "x");
+        ASSERT_EQ(chown(file.c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    }
+    // A set-group-ID folder of another group would hand that group to what is made inside.
+    ASSERT_EQ(chown((source + "/Contents").c_str(), other, other), 0);
+    ASSERT_EQ(chmod((source + "/Contents").c_str(), 02755), 0);
+
+    std::filesystem::create_directory(root + "/Applications");
+    ASSERT_EQ(files.copyItem("/Downloads/Flipwright.app", "/Applications/Flipwright.app"),
+              std::nullopt);
+    const std::string copy = root + "/Applications/Flipwright.app";
+    for (const Case& c : cases)
+        EXPECT_EQ(modeOf(copy + "/Contents/MacOS/" + c.name), c.copied) << c.name;
+    EXPECT_EQ(modeOf(copy + "/Contents"), 0755u);
 }
 
 TEST_F(FilesTest, TrashFollowsTheTrashSpecificationAndNeverReplacesAnEarlierItem) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/Midway.h"
 #include "support/TempRoot.h"
 
 namespace {
@@ -127,6 +128,48 @@ TEST_F(UserFiles, AnAtomicWriteReplacesTheNameNotWhatALinkThereLeadsTo) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root.path))
         ++entries;
     EXPECT_EQ(entries, 4u);  // state, elsewhere, planted and folder
+}
+
+TEST_F(UserFiles, AWriteSweepsWhatAKilledWriterLeftAndNothingElse) {
+    ASSERT_EQ(platform::posix::writeAtomically(path("state"), "before\n"), 0);
+    const std::string text(8192, 'x');
+    const auto writer = [&] { platform::posix::writeAtomically(path("state"), text); };
+    StoppedMidway killed(writer, 4096);
+    ASSERT_TRUE(killed.stopped());
+    const std::set<std::string> first = namesStarting(root.path, ".state.partial-");
+    ASSERT_EQ(first.size(), 1u);
+    StoppedMidway frozen(writer, 4096);
+    ASSERT_TRUE(frozen.stopped());
+    ASSERT_EQ(namesStarting(root.path, ".state.partial-").size(), 2u);
+    killed.end();
+
+    // Look-alikes that are not a writer's own: another name, another pattern, a link, a pipe.
+    writeFile(path(".other.partial-abcdef"), "x");
+    writeFile(path("state.partial-abcdef"), "x");
+    writeFile(path(".state.partial-abcdefg"), "x");
+    fs::create_symlink(path("state"), path(".state.partial-linked"));
+    ASSERT_EQ(::mkfifo(path(".state.partial-piped0").c_str(), 0600), 0);
+    std::set<std::string> planted = {".state.partial-abcdefg", ".state.partial-linked",
+                                     ".state.partial-piped0"};
+    if (::geteuid() == 0) {  // only root can give a file to another user
+        writeFile(path(".state.partial-theirs"), "x");
+        ASSERT_EQ(::chown(path(".state.partial-theirs").c_str(), 65534, 65534), 0);
+        planted.insert(".state.partial-theirs");
+    }
+
+    // The killed writer's partial goes; the frozen one still holds its own.
+    ASSERT_EQ(platform::posix::writeAtomically(path("state"), "after\n"), 0);
+    EXPECT_EQ(readFile(path("state")), "after\n");
+    std::set<std::string> left = namesStarting(root.path, ".state.partial-");
+    for (const std::string& name : planted)
+        EXPECT_EQ(left.erase(name), 1u) << name;
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(first.contains(*left.begin()));
+    EXPECT_TRUE(exists(path(".other.partial-abcdef")) && exists(path("state.partial-abcdef")));
+
+    frozen.end();
+    ASSERT_EQ(platform::posix::writeAtomically(path("state"), "last\n"), 0);
+    EXPECT_EQ(namesStarting(root.path, ".state.partial-"), planted);
 }
 
 TEST_F(UserFiles, AWholeReadTakesEveryByteUpToTheLimitAndNothingMissing) {

@@ -18,6 +18,11 @@ TEST(FileBundle, FindsTheBundleFromItsExecutable) {
         {"/usr/local/bin/flipwright", "/usr/local/bin"},
         {"/a/Flipwright.app/MacOS/Flipwright", "/a/Flipwright.app/MacOS"},
         {"/a/.app/Contents/MacOS/Flipwright", "/a/.app/Contents/MacOS"},
+        // Names are bytes: a folder that is not UTF-8 text stays as the file system spells it.
+        {"/a/caf\xe9/Flipwright.app/Contents/MacOS/Flipwright", "/a/caf\xe9/Flipwright.app"},
+        {"//a/./b//../Flipwright.app/Contents/MacOS/Flipwright", "/a/Flipwright.app"},
+        {"/../Flipwright.app/Contents/MacOS/Flipwright", "/Flipwright.app"},
+        {"/Flipwright", "/"},
     };
     for (const auto& [executable, bundle] : cases) {
         EXPECT_EQ(FileBundle::bundlePathFor(executable), bundle) << executable;

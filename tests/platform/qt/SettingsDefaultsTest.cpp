@@ -1,9 +1,21 @@
 #include "platform/qt/SettingsDefaults.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/standin/StandinLog.h"
+#include "platform/standin/StandinLoginItems.h"
+#include "prefs/Prefs.h"
 
 using platform::Value;
 
@@ -30,6 +42,61 @@ TEST(SettingsDefaults, RegisteredValuesAnswerUntilAValueIsStoredAndStoredOnesSur
     platform::qt::SettingsDefaults edited(file);
     EXPECT_TRUE(edited.boolForKey("horizontal"));
     EXPECT_FALSE(edited.boolForKey("count"));
+}
+
+TEST(SettingsDefaults, APreferenceThatCannotBeSavedIsLoggedOnceAndKeptForTheProcess) {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("blocker"));  // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString unwritable = dir.filePath("blocker/org.flipwright.Flipwright.conf");
+    const struct {
+        std::optional<QString> file;
+        std::string line;
+    } cases[] = {
+        {unwritable, "Saving mouseNatural failed: The file " + unwritable.toStdString() +
+                         " couldn't be written."},
+        {std::nullopt, "Saving mouseNatural failed: There is no home folder to keep it in."},
+    };
+    for (const auto& c : cases) {
+        platform::standin::StandinLog log;
+        platform::standin::StandinLoginItems loginItems;
+        platform::qt::SettingsDefaults d(c.file, &log);
+        Prefs prefs(d, loginItems, log);
+        prefs.setMouseNatural(true);
+        EXPECT_TRUE(prefs.mouseNatural());
+        EXPECT_TRUE(d.boolForKey("mouseNatural"));
+        EXPECT_EQ(log.lines, std::vector<std::string>{c.line});
+    }
+
+    // Once the file can be written, the next write says nothing.
+    platform::standin::StandinLog log;
+    platform::qt::SettingsDefaults d(unwritable, &log);
+    d.setBool("enabled", false);
+    ASSERT_EQ(log.lines.size(), 1u);
+    ASSERT_TRUE(blocker.remove());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("blocker"));
+    d.setBool("enabled", true);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(platform::qt::SettingsDefaults(unwritable).objectForKey("enabled"), Value(true));
+}
+
+TEST(SettingsDefaults, WithNoHomeTheFileIsNowhereAndNeverAtTheTop) {
+    const pid_t child = fork();
+    if (child == 0) {
+        // A user the password database does not know, with neither variable set.
+        if (::getuid() == 0 && ::setuid(54321) != 0) _exit(2);
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_CONFIG_HOME");
+        const bool known = ::getpwuid(::getuid()) != nullptr;
+        const auto file = platform::qt::SettingsDefaults::defaultFilePath("org.flipwright.x");
+        _exit(known ? 3 : file ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "needs root, to be a user with no home";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a settings file with no home";
 }
 
 }  // namespace

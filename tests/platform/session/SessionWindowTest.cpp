@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 #include "platform/session/SessionServices.h"
 #include "platform/session/SessionWindow.h"
@@ -120,6 +122,23 @@ TEST_F(SessionWindowTest, TheSystemsDisablingAndAFailingTapCreationCanBeCaused) 
     find<QCheckBox>("tapCreationFails")->click();
     other.reload();
     EXPECT_FALSE(other.eventTap.failCreation);
+}
+
+TEST_F(SessionWindowTest, TheLogKeepsTheLatestLinesAndClearEmptiesIt) {
+    auto* log = find<QPlainTextEdit>("log");
+    find<QCheckBox>("trusted")->click();
+    ASSERT_TRUE(window.logText().contains("Accessibility access granted"));
+    // Each scroll logs four lines or more; this many run well past the bound.
+    for (int i = 0; i < SessionWindow::logLines / 2; ++i)
+        window.scroll(window.chosenDevice(), SessionWindow::ScrollDirection::down);
+    EXPECT_EQ(log->document()->blockCount(), SessionWindow::logLines);
+    EXPECT_FALSE(log->document()->isUndoRedoEnabled());
+    EXPECT_FALSE(window.logText().contains("Accessibility access granted"));
+    EXPECT_TRUE(log->document()->lastBlock().text().contains("no tap installed"));
+
+    find<QPushButton>("clearLog")->click();
+    EXPECT_EQ(log->document()->blockCount(), 1);
+    EXPECT_TRUE(window.logText().isEmpty());
 }
 
 TEST_F(SessionWindowTest, EveryControlIsNamedAndTheNewOnesAreFoundByName) {
