@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     static platform::qt::QtApplication& application = *new platform::qt::QtApplication(arguments);
     static platform::qt::EventLoopRunLoop& runLoop = *new platform::qt::EventLoopRunLoop;
     static platform::macos::MacPlatform& services =
-        *new platform::macos::MacPlatform(application, runLoop, std::string(productName));
+        *new platform::macos::MacPlatform(application, runLoop, std::string(platform::productName));
     platform::install(services.services());
 
     AppDelegate delegate;
