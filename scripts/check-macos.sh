@@ -138,11 +138,16 @@ if [[ " ${passes[*]} " == *" gnustep "* ]] && ((!darwin)); then
         echo "check-macos: run scripts/install-deps.sh, or give --pass own to skip that pass." >&2
         exit 1
     fi
-    # Only the runtime's folder from GCC's: its other headers are GCC's own builtins.
-    ln -s "$runtime/objc" "$work/objc"
+    # Only the runtime's folder from GCC's: its other headers are GCC's own builtins. GNUstep
+    # takes the blocks runtime's header from where a Mac has it, as it sees __APPLE__.
+    mkdir "$work/gnustep"
+    ln -s "$runtime/objc" "$work/gnustep/objc"
+    printf '#pragma once\nextern "C" {\n%s\n%s\n}\n' 'void* _Block_copy(const void*);' \
+        'void _Block_release(const void*);' >"$work/gnustep/Block.h"
     gnustep=(-DFLIPWRIGHT_GNUSTEP=1 -DGNUSTEP -DGNUSTEP_BASE_LIBRARY=1 -DGNU_GUI_LIBRARY=1
              -DGNU_RUNTIME=1 -fobjc-runtime=gcc -fblocks -fconstant-string-class=NSConstantString
-             -fobjc-exceptions -isystem "$work" -isystem /usr/include/GNUstep)
+             -fobjc-exceptions -Wno-arc-bridge-casts-disallowed-in-nonarc
+             -isystem "$work/gnustep" -isystem /usr/include/GNUstep)
 fi
 
 export CHECK_MACOS_ONE=1 CHECK_MACOS_CXX="$cxx" CHECK_MACOS_STUBS="$work"
