@@ -121,15 +121,21 @@ if ((${#jobs[@]} == 0)); then
 fi
 
 failed=0
-# No shared source reads /proc: macOS has none.
-mapfile -t shared < <(printf '%s\n' "${jobs[@]}" | grep -E '\.(cpp|mm|h)$' | sort -u)
+# No shared source reads /proc: macOS has none. The headers beside the sources count too.
+mapfile -t shared < <(
+    printf '%s\n' "${jobs[@]}" | grep -E '\.(cpp|mm)$' | sort -u
+    printf '%s\n' "${jobs[@]}" | grep -E '\.(cpp|mm)$' | xargs -n 1 dirname | sort -u |
+        while read -r folder; do find "$folder" -maxdepth 1 -name '*.h'; done
+)
 if grep -nE '"/proc(/|")' "${shared[@]}" >&2; then
     echo "check-macos: the sources above read /proc, which macOS does not have" >&2
     failed=1
 fi
 
 gnustep=()
-if [[ " ${passes[*]} " == *" gnustep "* ]] && ((!darwin)); then
+if [[ " ${passes[*]} " == *" gnustep "* ]] && ((darwin)); then
+    echo "check-macos: no GNUstep pass on a Mac: the SDK's own headers build these sources there"
+elif [[ " ${passes[*]} " == *" gnustep "* ]]; then
     # GNUstep's headers, non-ARC, on the GNU runtime, whose headers come with GCC's libobjc.
     runtime=$(dirname "$(dirname "$(find /usr/lib/gcc -path '*/include/objc/objc.h' 2>/dev/null |
         sort -V | tail -n 1)")")
