@@ -12,6 +12,7 @@
 #    our source fails (off a Mac only; there the SDK is the judge).
 #
 #   bash scripts/check-macos.sh [--pass own|gnustep] [--only PATH]...
+# Written for the bash a Mac has too (3.2): no mapfile, no empty array expanded unguarded.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here=scripts/macos-check
@@ -59,21 +60,19 @@ common=(-fsyntax-only -std=c++20 -Wall -Wextra -Werror -Wno-missing-field-initia
 # prefix on Apple silicon.
 qt_modules=(QtCore QtGui QtWidgets)
 if ((darwin)); then
-    if command -v brew >/dev/null; then
-        brew_prefix=$(brew --prefix)
-        qt=$(brew --prefix qt 2>/dev/null || true)
-        common+=(-isystem "$brew_prefix/include")
-        if [[ -n "$qt" ]]; then
-            common+=(-F "$qt/lib" -isystem "$qt/include")
-            for m in "${qt_modules[@]}"; do
-                if [[ -d "$qt/include/$m" ]]; then
-                    common+=(-isystem "$qt/include/$m")
-                else
-                    common+=(-isystem "$qt/lib/$m.framework/Headers")
-                fi
-            done
-        fi
+    if ! command -v brew >/dev/null || [[ ! -d "$(brew --prefix qt)/lib" ]]; then
+        echo "check-macos: Qt 6 and GoogleTest from Homebrew are needed (brew install qt googletest)" >&2
+        exit 1
     fi
+    qt=$(brew --prefix qt)
+    common+=(-isystem "$(brew --prefix)/include" -F "$qt/lib" -isystem "$qt/include")
+    for m in "${qt_modules[@]}"; do
+        if [[ -d "$qt/include/$m" ]]; then
+            common+=(-isystem "$qt/include/$m")
+        else
+            common+=(-isystem "$qt/lib/$m.framework/Headers")
+        fi
+    done
 else
     # Elsewhere the sources are told they are on macOS, which a Mac's compiler knows by itself.
     common+=(-D__APPLE__=1 -D__MACH__=1 -include "$here/LinuxOnly.h")
@@ -122,7 +121,8 @@ fi
 
 failed=0
 # No shared source reads /proc: macOS has none. The headers beside the sources count too.
-mapfile -t shared < <(
+shared=()
+while read -r file; do shared+=("$file"); done < <(
     printf '%s\n' "${jobs[@]}" | grep -E '\.(cpp|mm)$' | sort -u
     printf '%s\n' "${jobs[@]}" | grep -E '\.(cpp|mm)$' | xargs -n 1 dirname | sort -u |
         while read -r folder; do find "$folder" -maxdepth 1 -name '*.h'; done
@@ -157,10 +157,12 @@ elif [[ " ${passes[*]} " == *" gnustep "* ]]; then
 fi
 
 export CHECK_MACOS_ONE=1 CHECK_MACOS_CXX="$cxx" CHECK_MACOS_STUBS="$work"
-export CHECK_MACOS_COMMON="${common[*]}" CHECK_MACOS_GNUSTEP="${gnustep[*]}"
+export CHECK_MACOS_COMMON="${common[*]}" CHECK_MACOS_GNUSTEP="${gnustep[*]:-}"
 list=()
 count=0
+ran=()
 for pass in "${passes[@]}"; do
+    [[ $pass == gnustep && -z "${gnustep[*]:-}" ]] || ran+=("$pass")
     for ((i = 0; i < ${#jobs[@]}; i += 3)); do
         source=${jobs[i + 2]}
         [[ $pass == gnustep && ( $source != *.mm || ${#gnustep[@]} == 0 ) ]] && continue
@@ -169,10 +171,10 @@ for pass in "${passes[@]}"; do
     done
 done
 if ((count > 0)) && ! printf '%s\0' "${list[@]}" |
-    xargs -0 -n 4 -P "$(nproc)" bash "$0" --one; then
+    xargs -0 -n 4 -P "$(nproc 2>/dev/null || sysctl -n hw.ncpu)" bash "$0" --one; then
     failed=1
 fi
 if [[ $failed == 0 ]]; then
-    echo "check-macos: $count compilations (${passes[*]}) of the Mac presets' sources pass"
+    echo "check-macos: $count compilations (${ran[*]}) of the Mac presets' sources pass"
 fi
 exit $failed
