@@ -17,6 +17,7 @@
 #include <libgen.h>
 #include <limits.h>
 #include <locale.h>
+#include <malloc.h>
 #include <math.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -43,6 +44,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysinfo.h>
 #include <sys/time.h>
 #include <sys/timerfd.h>
 #include <sys/types.h>
@@ -89,12 +91,15 @@
 #undef TFD_NONBLOCK
 #undef PR_SET_PDEATHSIG
 #undef PR_SET_NAME
+#undef SO_PASSCRED
+#undef AF_NETLINK
 
 // Sockets and descriptors: macOS sets close-on-exec and non-blocking with fcntl, and has
 // SO_NOSIGPIPE and LOCAL_PEERCRED where Linux has flags and SO_PEERCRED.
 #pragma GCC poison SOCK_CLOEXEC SOCK_NONBLOCK MSG_NOSIGNAL MSG_CMSG_CLOEXEC SO_PEERCRED
 #pragma GCC poison SCM_CREDENTIALS accept4 pipe2 dup3 O_PATH O_TMPFILE O_DIRECT O_NOATIME
-#pragma GCC poison O_LARGEFILE F_SETPIPE_SZ F_GETPIPE_SZ
+#pragma GCC poison O_LARGEFILE F_SETPIPE_SZ F_GETPIPE_SZ SO_PASSCRED ucred AF_NETLINK ppoll
+#pragma GCC poison recvmmsg sendmmsg close_range getdents64
 // Linux's descriptors for events, signals, timers, files and processes.
 #pragma GCC poison epoll_create epoll_create1 epoll_ctl epoll_wait epoll_pwait EPOLLIN EPOLLOUT
 #pragma GCC poison inotify_init inotify_init1 inotify_add_watch inotify_rm_watch IN_CLOEXEC
@@ -106,6 +111,7 @@
 #pragma GCC poison prctl PR_SET_PDEATHSIG PR_SET_NAME gettid execvpe clearenv secure_getenv
 #pragma GCC poison program_invocation_name program_invocation_short_name get_current_dir_name
 #pragma GCC poison canonicalize_file_name euidaccess sched_getaffinity sched_setaffinity
+#pragma GCC poison sched_getcpu prlimit sysinfo get_nprocs mallinfo malloc_usable_size
 // Clocks: macOS has CLOCK_MONOTONIC (which counts sleep there) and CLOCK_UPTIME_RAW.
 #pragma GCC poison CLOCK_BOOTTIME CLOCK_REALTIME_COARSE CLOCK_MONOTONIC_COARSE
 // Files and memory: macOS's extended-attribute calls take other arguments, and it has none of
@@ -115,5 +121,5 @@
 #pragma GCC poison tee vmsplice copy_file_range fallocate posix_fallocate posix_fadvise syncfs
 #pragma GCC poison sync_file_range renameat2 statx mremap MREMAP_MAYMOVE MAP_POPULATE
 #pragma GCC poison getrandom
-// GNU extensions of the C library.
-#pragma GCC poison TEMP_FAILURE_RETRY strchrnul mempcpy memrchr rawmemchr
+// GNU extensions of the C library; qsort_r takes its arguments in another order on macOS.
+#pragma GCC poison TEMP_FAILURE_RETRY strchrnul mempcpy memrchr rawmemchr versionsort qsort_r
