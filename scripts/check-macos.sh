@@ -12,6 +12,7 @@
 #    our source fails (off a Mac only; there the SDK is the judge).
 #
 #   bash scripts/check-macos.sh [--pass own|gnustep] [--only PATH]...
+# (GNUSTEP_HEADERS: where GNUstep's headers are, /usr/include/GNUstep unless given.)
 # Written for the bash a Mac has too (3.2): no mapfile, no empty array expanded unguarded.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,9 @@ passes=(own gnustep)
 only=()
 while (($#)); do
     case "$1" in
-        --pass) passes=("$2"); shift 2 ;;
+        --pass)
+            [[ "${2:-}" == own || "${2:-}" == gnustep ]] || { echo "check-macos: --pass own|gnustep" >&2; exit 2; }
+            passes=("$2"); shift 2 ;;
         --only) only+=("$2"); shift 2 ;;
         --one) shift; break ;;
         *) echo "check-macos: unknown argument $1" >&2; exit 2 ;;
@@ -139,7 +142,8 @@ elif [[ " ${passes[*]} " == *" gnustep "* ]]; then
     # GNUstep's headers, non-ARC, on the GNU runtime, whose headers come with GCC's libobjc.
     runtime=$(dirname "$(dirname "$(find /usr/lib/gcc -path '*/include/objc/objc.h' 2>/dev/null |
         sort -V | tail -n 1)")")
-    if [[ ! -f /usr/include/GNUstep/AppKit/AppKit.h || ! -f "$runtime/objc/objc.h" ]]; then
+    headers=${GNUSTEP_HEADERS:-/usr/include/GNUstep}
+    if [[ ! -f "$headers/AppKit/AppKit.h" || ! -f "$runtime/objc/objc.h" ]]; then
         echo "check-macos: GNUstep's headers are missing (libgnustep-base-dev, libgnustep-gui-dev)." >&2
         echo "check-macos: run scripts/install-deps.sh, or give --pass own to skip that pass." >&2
         exit 1
@@ -153,10 +157,10 @@ elif [[ " ${passes[*]} " == *" gnustep "* ]]; then
     gnustep=(-DFLIPWRIGHT_GNUSTEP=1 -DGNUSTEP -DGNUSTEP_BASE_LIBRARY=1 -DGNU_GUI_LIBRARY=1
              -DGNU_RUNTIME=1 -fobjc-runtime=gcc -fblocks -fconstant-string-class=NSConstantString
              -fobjc-exceptions -Wno-arc-bridge-casts-disallowed-in-nonarc
-             -isystem "$work/gnustep" -isystem /usr/include/GNUstep)
+             -isystem "$work/gnustep" -isystem "$headers")
 fi
 
-export CHECK_MACOS_ONE=1 CHECK_MACOS_CXX="$cxx" CHECK_MACOS_STUBS="$work"
+export CHECK_MACOS_ONE=1 CHECK_MACOS_CXX="$cxx"
 export CHECK_MACOS_COMMON="${common[*]}" CHECK_MACOS_GNUSTEP="${gnustep[*]:-}"
 list=()
 count=0

@@ -64,6 +64,10 @@ expect "event field number" fail "static_assert failed.*scrollPhase" -- \
     --pass own --only platform/macos/MacEventNumbers.mm
 restore platform/Event.h
 
+# Without GNUstep the check fails and says what to install, rather than skipping its pass.
+GNUSTEP_HEADERS=/nonexistent expect "no GNUstep" fail "libgnustep-base-dev" -- \
+    --only platform/macos/MacClock.mm
+
 if ((failures)); then
     echo "macos-check: $failures case(s) not caught" >&2
     exit 1
