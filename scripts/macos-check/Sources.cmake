@@ -1,7 +1,8 @@
 # Prints each source a Mac preset compiles, one "target<TAB>path" a line, by reading the build's
 # own CMake files as a Mac would configure them: the target commands only record their sources,
 # and everything else a configure does is skipped. A file added to the Mac build is so checked
-# by scripts/check-macos.sh without anyone listing it there.
+# by scripts/check-macos.sh without anyone listing it there. A command the build comes to use
+# that script mode does not have stops this with an error: give it a stand-in below.
 #
 #   cmake -DPRESET=macos|macos-core -P scripts/macos-check/Sources.cmake
 
