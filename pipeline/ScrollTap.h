@@ -25,7 +25,9 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
         "com.lujjjh.LinearMouse",
     };
     static constexpr double retryInterval = 2.0;
-    static constexpr std::uint64_t eventMask = 0x20400000;  // scroll wheel and gesture
+    static constexpr std::uint64_t eventMask =
+        platform::Tap::maskFor(platform::EventType::scrollWheel) |
+        platform::Tap::maskFor(platform::EventType::gesture);
 
     static ScrollTap& shared();
     static std::shared_ptr<ScrollTap> create(const platform::Platform& services);

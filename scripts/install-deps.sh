@@ -17,6 +17,8 @@ packages=(
     python3-xlib strace
     # the tap benchmark's instruction counts
     valgrind
+    # the Mac check's second pass: an independent copy of Cocoa's names
+    libgnustep-base-dev libgnustep-gui-dev
 )
 
 missing=()

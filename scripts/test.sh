@@ -10,7 +10,8 @@ jobs=$(nproc)
 cmake --preset dev -DFLIPWRIGHT_WERROR=ON >/dev/null
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
-# Every macOS source, syntax-only against our declarations of the system interfaces.
+# Every source of the Mac build, syntax-only: against our declarations of the system interfaces,
+# and the Objective-C++ ones against GNUstep's too.
 bash scripts/check-macos.sh
 
 if [[ "${FLIPWRIGHT_QUICK:-0}" != 1 ]]; then

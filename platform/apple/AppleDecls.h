@@ -138,6 +138,8 @@ typedef struct __CGEvent* CGEventRef;
 typedef struct __CGEventSource* CGEventSourceRef;
 typedef struct __CGEventTapProxy* CGEventTapProxy;
 typedef std::uint64_t CGEventMask;
+// "CGEventMaskBit": a macro in the framework's header too.
+#define CGEventMaskBit(eventType) ((CGEventMask)1 << (eventType))
 enum CGEventTapLocation : std::uint32_t { kCGSessionEventTap = 1 };
 enum CGEventTapPlacement : std::uint32_t { kCGHeadInsertEventTap = 0 };
 enum CGEventTapOptions : std::uint32_t { kCGEventTapOptionDefault = 0 };

@@ -163,7 +163,17 @@ extern "C" NSString* NSHomeDirectory(void);
 
 // "NSEvent", "NSTouch.Phase", "NSScreen"
 typedef NSUInteger NSTouchPhase;
+enum : NSTouchPhase {
+    NSTouchPhaseBegan = 1U << 0,
+    NSTouchPhaseMoved = 1U << 1,
+    NSTouchPhaseStationary = 1U << 2,
+    NSTouchPhaseEnded = 1U << 3,
+    NSTouchPhaseCancelled = 1U << 4,
+    NSTouchPhaseTouching = NSTouchPhaseBegan | NSTouchPhaseMoved | NSTouchPhaseStationary
+};
 enum NSEventType : NSUInteger { NSEventTypeGesture = 29 };
+// "NSEvent.EventTypeMask"
+enum : unsigned long long { NSEventMaskGesture = 1ULL << NSEventTypeGesture };
 @interface NSEvent : NSObject
 @property(readonly) NSEventType type;
 + (NSEvent*)eventWithCGEvent:(CGEventRef)cgEvent;

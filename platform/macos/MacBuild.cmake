@@ -32,12 +32,9 @@ target_link_libraries(flipwright_macos PUBLIC flipwright_core flipwright_posix
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 set(CMAKE_AUTOMOC ON)
 add_compile_definitions(QT_NO_KEYWORDS)
-# The POSIX code both platforms run: the syslog writer, the file chores, the bundle's property
-# list (with Qt Core's XML reader) and the quit signals.
-add_library(flipwright_posix STATIC
-    platform/posix/SystemLog.cpp platform/posix/UserFiles.cpp platform/posix/BundleExecutable.cpp
-    platform/posix/QuitSignals.cpp)
-target_link_libraries(flipwright_posix PUBLIC flipwright_core PRIVATE Qt6::Core)
+# The POSIX code both platforms run, from the list the Linux build uses too: the syslog writer,
+# the file chores, the bundle's property list (with Qt Core's XML reader) and the quit signals.
+add_subdirectory(platform/posix)
 add_library(flipwright_ui STATIC
     app/AppDelegate.cpp app/MenuDescription.cpp app/MenuView.cpp app/MenuBarItem.cpp
     platform/qt/SettingsDefaults.cpp platform/qt/EventLoopRunLoop.cpp

@@ -1,5 +1,6 @@
 #include "platform/posix/QuitSignals.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,11 +18,25 @@ void onSignal(int) {
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
 
+// macOS has no flags for socketpair: close-on-exec and non-blocking are set after, which is
+// safe as this runs at start, before any thread could start a process. Non-blocking, a flood
+// of signals never stalls the handler on a full buffer.
+bool prepare(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0 && flags >= 0 &&
+           ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
 }  // namespace
 
 std::optional<int> quitSignalDescriptor() {
-    if (signalPipe[0] >= 0 ||
-        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+    if (signalPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+        return std::nullopt;
+    }
+    if (!prepare(signalPipe[0]) || !prepare(signalPipe[1])) {
+        ::close(signalPipe[0]);
+        ::close(signalPipe[1]);
+        signalPipe[0] = signalPipe[1] = -1;
         return std::nullopt;
     }
     struct sigaction action {};

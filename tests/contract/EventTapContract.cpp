@@ -2,7 +2,7 @@
 // flip. Only the macOS event services can make such events.
 #include <gtest/gtest.h>
 
-#if defined(__APPLE__)
+#if defined(__APPLE__) && !defined(FLIPWRIGHT_STANDIN_EVENTS)
 #include <unistd.h>
 
 #include "pipeline/ScrollTap.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-#if defined(__APPLE__)
+#if defined(__APPLE__) && !defined(FLIPWRIGHT_STANDIN_EVENTS)
 
 using namespace platform::macos;
 namespace Field = platform::Field;

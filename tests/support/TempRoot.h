@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -60,15 +59,6 @@ inline bool exists(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0;
 }
-
-inline std::optional<std::string> attribute(const std::string& path, const char* name) {
-    char value[256];
-    const ssize_t size = lgetxattr(path.c_str(), name, value, sizeof value);
-    if (size < 0) return std::nullopt;
-    return std::string(value, static_cast<std::size_t>(size));
-}
-
-inline constexpr const char* quarantine = "user.com.apple.quarantine";
 
 // A bundle as the build makes it: Info.plist naming the executable, which is a shell script.
 inline void makeBundle(const std::string& bundle, const std::string& script,

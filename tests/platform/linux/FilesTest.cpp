@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
@@ -8,6 +7,7 @@
 #include <functional>
 
 #include "platform/linux/LinuxFiles.h"
+#include "support/ExtendedAttributes.h"
 #include "support/Midway.h"
 #include "support/TempRoot.h"
 

@@ -1,13 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/session/SessionState.h"
 #include "platform/session/SessionStore.h"
 #include "platform/standin/StandinProcesses.h"
+#include "support/ExtendedAttributes.h"
 #include "support/TempRoot.h"
 
 namespace {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/xattr.h>
 
 #include <filesystem>
 
@@ -7,6 +6,7 @@
 #include "platform/linux/LinuxProcesses.h"
 #include "platform/standin/StandinPlatform.h"
 #include "setup/Setup.h"
+#include "support/ExtendedAttributes.h"
 #include "support/TempRoot.h"
 
 namespace {

@@ -182,13 +182,11 @@ TEST_F(UserFiles, AWholeReadTakesEveryByteUpToTheLimitAndNothingMissing) {
     EXPECT_EQ(platform::posix::readWholeFile(path("missing")), std::nullopt);
     EXPECT_EQ(platform::posix::readWholeFile(root.path), std::nullopt);  // a folder
 
-    // A pipe in a file's place is refused at once rather than waited on for a writer; what
-    // /proc makes up is plain, though its size says 0.
+    // A pipe in a file's place is refused at once rather than waited on for a writer.
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
     platform::posix::ReadFailure why;
     EXPECT_EQ(platform::posix::readWholeFile(path("pipe"), 1 << 20, &why), std::nullopt);
     EXPECT_EQ(why.kind, platform::posix::ReadFailure::Kind::notPlainFile);
-    EXPECT_NE(platform::posix::readWholeFile("/proc/self/stat").value_or(""), "");
 }
 
 TEST(UserFileLines, SplitAtBreaksWithoutAnEmptyLastLine) {
