@@ -36,6 +36,11 @@ enum : unsigned long long { NSEventMaskGesture = 1ULL << NSEventTypeGesture };
 - (instancetype)initWithSuiteName:(NSString*)suitename;
 @end
 
+// "NSApplication.activate()", new in macOS 14
+@interface NSApplication (AppleOnly)
+- (void)activate;
+@end
+
 // "FileManager.trashItem(at:resultingItemURL:)"
 @interface NSFileManager (AppleOnly)
 - (BOOL)trashItemAtURL:(NSURL*)url resultingItemURL:(NSURL**)outResultingURL error:(NSError**)error;
