@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <vector>
 
+#include "platform/ui/CardStage.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Spinner.h"
 #include "platform/ui/Toggle.h"
@@ -145,8 +146,29 @@ class ToggleInterface final : public QAccessibleWidget {
     Toggle* toggle() const { return static_cast<Toggle*>(widget()); }
 };
 
+// A window: a frame, or a dialog for one the system treats as one, named by its title. A bare
+// widget made a window would otherwise reach assistive tools as a nameless filler.
+QAccessibleInterface* windowInterface(QWidget* widget) {
+    if (!widget->isWindow()) return nullptr;
+    switch (widget->windowType()) {
+        case Qt::Window:
+            return new QAccessibleWidget(widget, QAccessible::Window);
+        case Qt::Dialog:
+            return new QAccessibleWidget(widget, QAccessible::Dialog);
+        default:
+            return nullptr;
+    }
+}
+
 QAccessibleInterface* factory(const QString& className, QObject* object) {
-    if (className == QLatin1String(SegmentedControl::staticMetaObject.className())) {
+    if (className == QLatin1String("QWidget")) {
+        // Every class above a plain widget has been asked by now, Qt's own included.
+        if (auto* widget = qobject_cast<QWidget*>(object)) return windowInterface(widget);
+    } else if (className == QLatin1String(Card::staticMetaObject.className())) {
+        // Named by its title, so that the pane is announced as focus enters it.
+        if (auto* card = qobject_cast<Card*>(object))
+            return new QAccessibleWidget(card, QAccessible::Grouping);
+    } else if (className == QLatin1String(SegmentedControl::staticMetaObject.className())) {
         if (auto* control = qobject_cast<SegmentedControl*>(object))
             return new SegmentedInterface(control);
     } else if (className == QLatin1String(Toggle::staticMetaObject.className())) {
