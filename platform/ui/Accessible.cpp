@@ -133,13 +133,14 @@ class ToggleInterface final : public QAccessibleWidget {
         s.checked = toggle()->isChecked();
         return s;
     }
+    // Focus too, which is how a tool moves the keyboard to it.
     QStringList actionNames() const override {
-        return {QAccessibleActionInterface::toggleAction(),
-                QAccessibleActionInterface::pressAction()};
+        return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
     }
     void doAction(const QString& name) override {
-        if (!toggle()->isEnabled()) return;
-        if (name == toggleAction() || name == pressAction()) toggle()->click();
+        if (name != toggleAction() && name != pressAction())
+            return QAccessibleWidget::doAction(name);
+        if (toggle()->isEnabled()) toggle()->click();
     }
 
   private:

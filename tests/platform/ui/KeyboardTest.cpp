@@ -16,6 +16,7 @@
 #include "platform/session/SessionWindow.h"
 #include "platform/ui/CardStage.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormRows.h"
 #include "platform/ui/Windows.h"
 #include "settings/SettingsWindow.h"
 #include "setup/SetupModel.h"
@@ -265,5 +266,128 @@ INSTANTIATE_TEST_SUITE_P(Windows, FocusOrder, ::testing::ValuesIn(windowCases),
                          [](const ::testing::TestParamInfo<WindowCase>& c) {
                              return std::string(c.param.name);
                          });
+
+// A form far taller than its window: whichever way a control takes focus (Tab, Shift+Tab, an
+// assistive tool's "set focus"), it is scrolled into view, and the scroller shows.
+TEST_F(Keyboard, AFormKeepsTheFocusedControlInView) {
+    QWidget window(nullptr, Qt::Window);
+    window.setFixedSize(300, 150);
+    auto* form = new platform::ui::Form(&window);
+    form->setGeometry(window.rect());
+    platform::ui::Section* section = form->addSection("Rows");
+    std::vector<platform::ui::Toggle*> toggles;
+    for (int i = 0; i < 8; ++i) {
+        auto* row = new platform::ui::ToggleRow(QString("Row %1").arg(i));
+        section->addRow(row);
+        toggles.push_back(row->toggle());
+    }
+    activate(window);
+    platform::ui::settleLayout();
+    EXPECT_TRUE(form->overlayScrollBar()->isVisible());
+
+    const std::vector<Stop> forward = cycle(window, true), back = cycle(window, false);
+    EXPECT_EQ(forward.size(), toggles.size());
+    for (const std::vector<Stop>* walk : {&forward, &back}) {
+        for (const Stop& s : *walk)
+            EXPECT_TRUE(s.seenWhole) << nameOf(s.widget).toStdString();
+    }
+    for (platform::ui::Toggle* t : {toggles.front(), toggles.back(), toggles[3]}) {
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(t);
+        accessible::press(node, QAccessibleActionInterface::setFocusAction());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(t->hasFocus());
+        EXPECT_TRUE(seenWhole(window, t)) << nameOf(t).toStdString();
+    }
+}
+
+// Space on a button that changes the card leaves focus on the new card's first control (its
+// default button where it has one), inside a pane called by the card's title.
+TEST_F(Keyboard, ACardChangeMovesFocusToTheNewCardsFirstControl) {
+    SetupWindow::show(Step::move);
+    QWidget& window = *SetupWindow::window();
+    activate(window);
+    const auto focusedButton = [] {
+        auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        return b ? b->text() : QString();
+    };
+    const auto pane = [] {
+        QWidget* w = QApplication::focusWidget();
+        while (w && !qobject_cast<platform::ui::Card*>(w))
+            w = w->parentWidget();
+        QAccessibleInterface* node = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+        return node && node->role() == QAccessible::Grouping ? node->text(QAccessible::Name)
+                                                             : QString();
+    };
+    EXPECT_EQ(focusedButton(), "Move to Applications");
+    press(window, Qt::Key_Tab);
+    EXPECT_EQ(focusedButton(), "Keep it here");
+
+    struct Change {
+        const char* press;  // the button Space presses, focused by Tab if need be
+        const char* focus;
+        const char* card;
+    };
+    const Change changes[] = {
+        {"Keep it here", "Open System Settings", "Allow Accessibility access"},
+        // The same card with new buttons once access was asked for.
+        {"Open System Settings", "Reset and try again", "Allow Accessibility access"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.press);
+        for (int i = 0; i < 3 && focusedButton() != c.press; ++i)
+            press(window, Qt::Key_Tab);
+        ASSERT_EQ(focusedButton(), c.press);
+        press(window, Qt::Key_Space);
+        turn();
+        EXPECT_EQ(focusedButton(), c.focus);
+        EXPECT_EQ(pane(), c.card);
+    }
+
+    // Access granted: the model advances by itself, and focus follows.
+    p.accessibility.trusted = true;
+    p.time.advance(2.0);
+    turn();
+    EXPECT_EQ(focusedButton(), "Open at login");
+    EXPECT_EQ(pane(), "Open Flipwright at login?");
+    press(window, Qt::Key_Tab);
+    ASSERT_EQ(focusedButton(), "Not now");
+    press(window, Qt::Key_Space);
+    turn();
+    EXPECT_EQ(focusedButton(), "Done");
+    EXPECT_EQ(pane(), "All set");
+}
+
+// The platform's Close key closes the window as its title bar's button does: the settings
+// window is kept for the next show, the setup window is hidden with its model still polling.
+TEST_F(Keyboard, TheCloseKeyClosesAsTheTitleBarDoes) {
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+    ASSERT_FALSE(keys.isEmpty());
+#ifndef Q_OS_MACOS
+    EXPECT_TRUE(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
+#endif
+    for (const QKeySequence& key : keys) {
+        SCOPED_TRACE(key.toString().toStdString());
+        p.accessibility.trusted = true;
+        SettingsWindow::show();
+        QWidget* settings = SettingsWindow::window();
+        activate(*settings);
+        QTest::keySequence(QApplication::focusWidget(), key);
+        EXPECT_FALSE(settings->isVisible());
+        SettingsWindow::show();
+        EXPECT_EQ(SettingsWindow::window(), settings);
+        settings->close();
+
+        SetupWindow::show(Step::permission);
+        QWidget* setup = SetupWindow::window();
+        activate(*setup);
+        const int timers = p.time.activeTimers();
+        QTest::keySequence(QApplication::focusWidget(), key);
+        EXPECT_FALSE(setup->isVisible());
+        EXPECT_EQ(SetupWindow::window(), setup);
+        EXPECT_NE(SetupWindow::model(), nullptr);
+        EXPECT_EQ(p.time.activeTimers(), timers);
+        SetupWindow::close();
+    }
+}
 
 }  // namespace
