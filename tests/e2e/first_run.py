@@ -16,8 +16,9 @@ import urllib.parse
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path[:0] = [os.path.join(ROOT, "tools"), os.path.join(ROOT, "scripts")]
 from desktop import (Desktop, StepFailed, StepTimeout, checkable, checked, exe_of,  # noqa: E402
-                     extents, find, find_all, focused, holds, name_of, parent_of, parse_exec, pid_alive,
-                     press, read_desktop_entry, role_of, showing, time_limit, wait_for)
+                     extents, find, find_all, focused, holds, name_of, parent_of, parse_exec,
+                     pid_alive, press, read_desktop_entry, role_of, showing, time_limit,
+                     wait_for)
 from flipwright_ui import (DESKTOP_PREFIX, GRANT, SESSION, SETTINGS, SETUP,  # noqa: E402
                            Flipwright, launch)
 
@@ -76,7 +77,8 @@ class FirstRun(Flipwright):
     def expect_window_role(self, title):
         w = self.window(title)
         if role_of(w) not in WINDOW_ROLES:
-            raise StepFailed(f"the window {title!r} is a {role_of(w)!r}, not one of {WINDOW_ROLES}")
+            raise StepFailed(f"the window {title!r} is a {role_of(w)!r}, not one of "
+                             f"{WINDOW_ROLES}")
 
     def expect_focus(self, window, button, card):
         """Focus is on `button`, in the pane called by the card's title."""
