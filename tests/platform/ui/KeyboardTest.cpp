@@ -23,6 +23,7 @@
 #include "setup/SetupView.h"
 #include "setup/SetupWindow.h"
 #include "support/AccessibleTree.h"
+#include "support/Keys.h"
 #include "support/StandinTest.h"
 
 namespace {
@@ -342,6 +343,8 @@ TEST_F(Keyboard, ACardChangeMovesFocusToTheNewCardsFirstControl) {
         EXPECT_EQ(focusedButton(), c.focus);
         EXPECT_EQ(pane(), c.card);
     }
+    // Focus on a button that is not the default one does not make Return press it.
+    EXPECT_FALSE(pressKey(window, Qt::Key_Return));
 
     // Access granted: the model advances by itself, and focus follows.
     p.accessibility.trusted = true;
