@@ -103,7 +103,8 @@ class SegmentedInterface final : public QAccessibleWidget {
         }
         return nullptr;
     }
-    QStringList actionNames() const override { return {}; }
+    // Only focus, which is how a tool moves the keyboard to it: a segment is chosen by its own.
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames(); }
 
   private:
     SegmentedControl* control() const { return static_cast<SegmentedControl*>(widget()); }

@@ -276,24 +276,30 @@ TEST_F(Keyboard, AFormKeepsTheFocusedControlInView) {
     auto* form = new platform::ui::Form(&window);
     form->setGeometry(window.rect());
     platform::ui::Section* section = form->addSection("Rows");
-    std::vector<platform::ui::Toggle*> toggles;
+    std::vector<QWidget*> controls;
     for (int i = 0; i < 8; ++i) {
         auto* row = new platform::ui::ToggleRow(QString("Row %1").arg(i));
         section->addRow(row);
-        toggles.push_back(row->toggle());
+        controls.push_back(row->toggle());
     }
+    auto* last = new platform::ui::SegmentedRow("computermouse", "Last", {"One", "Two"});
+    section->addRow(last);
+    controls.push_back(last->control());
     activate(window);
     platform::ui::settleLayout();
     EXPECT_TRUE(form->overlayScrollBar()->isVisible());
 
     const std::vector<Stop> forward = cycle(window, true), back = cycle(window, false);
-    EXPECT_EQ(forward.size(), toggles.size());
+    EXPECT_EQ(forward.size(), controls.size());
     for (const std::vector<Stop>* walk : {&forward, &back}) {
         for (const Stop& s : *walk)
             EXPECT_TRUE(s.seenWhole) << nameOf(s.widget).toStdString();
     }
-    for (platform::ui::Toggle* t : {toggles.front(), toggles.back(), toggles[3]}) {
+    for (QWidget* t : {controls.front(), controls.back(), controls[3]}) {
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(t);
+        ASSERT_TRUE(node->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::setFocusAction()))
+            << nameOf(t).toStdString();
         accessible::press(node, QAccessibleActionInterface::setFocusAction());
         QCoreApplication::processEvents();
         ASSERT_TRUE(t->hasFocus());
