@@ -2,6 +2,7 @@
 // item there), the system's own services for everything else.
 #include <QApplication>
 #include <QTimer>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "app/MenuBarItem.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/Product.h"
+#include "platform/macos/MacApplication.h"
+#include "platform/macos/MacApplicationDelegate.h"
 #include "platform/macos/MacPlatform.h"
 #include "platform/qt/EventLoopRunLoop.h"
 #include "platform/qt/QtApplication.h"
@@ -19,22 +22,34 @@ int main(int argc, char** argv) {
     // Taken before Qt removes the arguments it understands: the delegate looks at all of them.
     const std::vector<std::string> arguments(argv, argv + argc);
 
+    // Both before Qt's application object exists. Qt would bring the program to the front at
+    // launch, taking the keyboard from the user's app at a login start or a relaunch.
+    setenv("QT_MAC_DISABLE_FOREGROUND_APPLICATION_TRANSFORM", "1", 1);
+    // Qt's own application delegate hands the reopen on to the one installed before it. Qt then
+    // works with the application object made here, as it does inside a native program.
+    AppDelegate delegate;
+    platform::macos::installApplicationDelegate([&delegate](bool hasVisibleWindows) {
+        return delegate.applicationShouldHandleReopen(hasVisibleWindows);
+    });
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(
         QString::fromUtf8(platform::productName.data(), platform::productName.size()));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Chosen here and nowhere else, and kept for the whole process.
-    static platform::qt::QtApplication& application = *new platform::qt::QtApplication(arguments);
+    static platform::qt::QtApplication& toolkit = *new platform::qt::QtApplication(arguments);
+    static platform::macos::MacApplication& application =
+        *new platform::macos::MacApplication(toolkit);
     static platform::qt::EventLoopRunLoop& runLoop = *new platform::qt::EventLoopRunLoop;
     static platform::macos::MacPlatform& services =
-        *new platform::macos::MacPlatform(application, runLoop, std::string(productName));
+        *new platform::macos::MacPlatform(application, runLoop, std::string(platform::productName));
     platform::install(services.services());
 
-    AppDelegate delegate;
     // The menu-bar item belongs to the application's start: it is shown before the launch steps,
     // on the loop's first turn, build a window.
-    auto menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared());
+    auto menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared(),
+                                                     MenuBarItem::Host::macMenuBar);
     menuBarItem->show();
     QTimer::singleShot(0, [&] { delegate.applicationDidFinishLaunching(); });
 

@@ -12,7 +12,12 @@ class MenuBarItem final : public QObject {
   public:
     static constexpr const char* symbolName = "arrow.up.arrow.down";
 
-    MenuBarItem(ScrollTap& tap, Prefs& prefs);
+    // Where the item lives. A tray only reports a click, so the item opens its menu then; the
+    // Mac menu bar's status item opens the menu by itself, and draws a template image in the
+    // menu bar's own colours and highlight.
+    enum class Host { tray, macMenuBar };
+
+    MenuBarItem(ScrollTap& tap, Prefs& prefs, Host host = Host::tray);
     ~MenuBarItem() override;
 
     // False when the desktop has no tray; a line on standard error then says so and how to

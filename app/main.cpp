@@ -18,6 +18,8 @@
 #include "app/VisibleWindows.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/Product.h"
+#include "platform/posix/RuntimeDirectory.h"
+#include "platform/posix/UserFiles.h"
 #include "platform/qt/DisplayCheck.h"
 #include "platform/qt/ProgramPlatform.h"
 #include "platform/ui/Accessible.h"
@@ -94,6 +96,10 @@ int main(int argc, char** argv) {
             case platform::qt::Instances::Claim::unanswered:
                 complain(": a copy of this bundle is running but did not answer.");
                 return 1;
+            case platform::qt::Instances::Claim::unreachable:
+                complain(": cannot take its place in " + services.instances->directory() +
+                         " where other copies would find it, so it does not start.");
+                return 1;
         }
         services.instances->onRequest = [&delegate](platform::qt::Instances::Request request) {
             if (request == platform::qt::Instances::Request::reopen) {
@@ -105,8 +111,12 @@ int main(int argc, char** argv) {
         QObject::connect(&app, &QCoreApplication::aboutToQuit,
                          [] { services.instances->withdraw(); });
     } else {
-        complain(
-            ": no private runtime folder, so other copies can neither reopen nor quit this one.");
+        // Unseen by the other copies, it would run beside them: it does not start.
+        complain(": no private runtime folder at " +
+                 platform::posix::runtimeDirectoryFor(platform::posix::homeFolder()) +
+                 " (it must be a folder of this user's that no one else can enter), so it does "
+                 "not start.");
+        return 1;
     }
 
     // The menu-bar item belongs to the application's start: it is in the tray before the launch

@@ -16,7 +16,7 @@
 
 namespace {
 
-// The rounded box behind the checklist, in the quaternary fill at half strength.
+// The rounded box behind the checklist, in the inset fill.
 class ChecklistBox : public QWidget {
   public:
     static constexpr int radius = 12;
@@ -27,10 +27,8 @@ class ChecklistBox : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill =
-            platform::ui::color(platform::ui::ColorRole::quaternary, QGuiApplication::palette());
-        fill.setAlphaF(fill.alphaF() * 0.5);
-        p.fillPath(platform::ui::continuousRoundedRect(QRectF(rect()), radius), fill);
+        p.fillPath(platform::ui::continuousRoundedRect(QRectF(rect()), radius),
+                   platform::ui::insetFill(QGuiApplication::palette()));
     }
 };
 

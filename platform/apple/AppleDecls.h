@@ -88,10 +88,14 @@ CFRunLoopSourceRef CFMachPortCreateRunLoopSource(CFAllocatorRef allocator, CFMac
                                                  CFIndex order);
 void CFMachPortInvalidate(CFMachPortRef port);
 
-// "Preferences Utilities": CFPreferencesAppSynchronize, CFPreferencesCopyAppValue
+// "Preferences Utilities": CFPreferencesSynchronize, CFPreferencesCopyValue
 extern const CFStringRef kCFPreferencesAnyApplication;
-Boolean CFPreferencesAppSynchronize(CFStringRef applicationID);
-CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applicationID);
+extern const CFStringRef kCFPreferencesCurrentUser;
+extern const CFStringRef kCFPreferencesAnyHost;
+Boolean CFPreferencesSynchronize(CFStringRef applicationID, CFStringRef userName,
+                                 CFStringRef hostName);
+CFPropertyListRef CFPreferencesCopyValue(CFStringRef key, CFStringRef applicationID,
+                                         CFStringRef userName, CFStringRef hostName);
 
 // "CFNotificationCenter": the distributed center.
 typedef void (*CFNotificationCallback)(CFNotificationCenterRef center, void* observer,

@@ -6,7 +6,13 @@
 
 #include "platform/apple/AppleDecls.h"
 
+// As the SDK has it: a real bool on arm64, a signed char on x86_64, which changes the
+// signatures of every method taking or returning one.
+#if defined(__arm64__) || defined(__aarch64__)
+typedef bool BOOL;
+#else
 typedef signed char BOOL;
+#endif
 typedef long NSInteger;
 typedef unsigned long NSUInteger;
 typedef int pid_t;
@@ -16,7 +22,7 @@ typedef CGRect NSRect;
 #define NO ((BOOL)0)
 #define nil nullptr
 
-@class NSString, NSError, NSURL, NSView, NSNotification, NSOperationQueue, NSTouch;
+@class NSString, NSError, NSURL, NSView, NSTouch;
 
 // "NSObject"
 __attribute__((objc_root_class))
@@ -39,6 +45,7 @@ __attribute__((objc_root_class))
 + (NSNumber*)numberWithBool:(BOOL)value;
 + (NSNumber*)numberWithLongLong:(long long)value;
 + (NSNumber*)numberWithDouble:(double)value;
+@property(readonly) NSUInteger unsignedIntegerValue;
 @end
 
 // "NSArray", "NSSet", "NSMutableDictionary"
@@ -50,10 +57,32 @@ __attribute__((objc_root_class))
 @property(readonly) NSUInteger count;
 @end
 @interface NSDictionary<__covariant KeyType, __covariant ObjectType> : NSObject
+- (ObjectType)objectForKey:(KeyType)aKey;
 @end
 @interface NSMutableDictionary<KeyType, ObjectType> : NSDictionary <KeyType, ObjectType>
 + (instancetype)dictionary;
 - (void)setObject:(ObjectType)anObject forKey:(KeyType)aKey;
+@end
+
+// "NSKeyValueObserving": observing one key path of another object.
+typedef NSUInteger NSKeyValueObservingOptions;
+enum NSKeyValueChange : NSUInteger {
+    NSKeyValueChangeSetting = 1,
+    NSKeyValueChangeInsertion = 2,
+    NSKeyValueChangeRemoval = 3,
+    NSKeyValueChangeReplacement = 4
+};
+extern "C" NSString* const NSKeyValueChangeKindKey;
+@interface NSObject (NSKeyValueObserving)
+- (void)observeValueForKeyPath:(NSString*)keyPath
+                      ofObject:(id)object
+                        change:(NSDictionary<NSString*, id>*)change
+                       context:(void*)context;
+- (void)addObserver:(NSObject*)observer
+         forKeyPath:(NSString*)keyPath
+            options:(NSKeyValueObservingOptions)options
+            context:(void*)context;
+- (void)removeObserver:(NSObject*)observer forKeyPath:(NSString*)keyPath;
 @end
 
 // "NSError"
@@ -66,18 +95,6 @@ __attribute__((objc_root_class))
 + (NSURL*)fileURLWithPath:(NSString*)path;
 + (instancetype)URLWithString:(NSString*)URLString;
 @property(readonly, copy) NSString* path;
-@end
-
-// "NSNotificationCenter", "NSOperationQueue"
-@interface NSNotificationCenter : NSObject
-- (id)addObserverForName:(NSString*)name
-                  object:(id)obj
-                   queue:(NSOperationQueue*)queue
-              usingBlock:(void (^)(NSNotification* notification))block;
-- (void)removeObserver:(id)observer;
-@end
-@interface NSOperationQueue : NSObject
-@property(class, readonly, strong) NSOperationQueue* mainQueue;
 @end
 
 // "NSUserDefaults"
@@ -129,11 +146,20 @@ extern "C" NSString* NSHomeDirectory(void);
 @interface NSWorkspace : NSObject
 @property(class, readonly, strong) NSWorkspace* sharedWorkspace;
 @property(readonly, copy) NSArray<NSRunningApplication*>* runningApplications;
-@property(readonly, strong) NSNotificationCenter* notificationCenter;
 - (BOOL)openURL:(NSURL*)url;
 @end
-extern "C" NSString* const NSWorkspaceDidLaunchApplicationNotification;
-extern "C" NSString* const NSWorkspaceDidTerminateApplicationNotification;
+
+// "NSApplication", "NSApplicationDelegate": the shared application, its delegate and activation.
+@class NSApplication;
+@protocol NSApplicationDelegate
+@optional
+- (BOOL)applicationShouldHandleReopen:(NSApplication*)sender hasVisibleWindows:(BOOL)flag;
+@end
+@interface NSApplication : NSObject
+@property(class, readonly, strong) NSApplication* sharedApplication;
+@property(weak) id<NSApplicationDelegate> delegate;
+- (void)activate;
+@end
 
 // "NSEvent", "NSTouch.Phase", "NSScreen"
 typedef NSUInteger NSTouchPhase;

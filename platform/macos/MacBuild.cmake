@@ -1,5 +1,7 @@
-# The program on the macOS services: a self-contained bundle signed ad hoc (the Accessibility
-# approval is tied to the signature), and the contract tests against the real services. The
+# The program on the macOS services: a self-contained bundle, and the contract tests against the
+# real services. The bundle is signed ad hoc (the Accessibility approval is tied to the signature)
+# with the hardened runtime, so a developer's build runs under the rules of the release; the
+# release job of the macOS workflow signs it again, with a Developer ID where there is one. The
 # stand-ins are not built here: the event type is the system's (platform/Event.h).
 enable_language(OBJCXX)
 set(CMAKE_OBJCXX_STANDARD 20)
@@ -56,7 +58,7 @@ set_target_properties(Flipwright PROPERTIES
 find_program(MACDEPLOYQT macdeployqt HINTS "${Qt6_DIR}/../../../bin" REQUIRED)
 add_custom_command(TARGET Flipwright POST_BUILD
     COMMAND "${MACDEPLOYQT}" "$<TARGET_BUNDLE_DIR:Flipwright>" -always-overwrite
-    COMMAND codesign --force --deep -s - "$<TARGET_BUNDLE_DIR:Flipwright>"
+    COMMAND codesign --force --deep --options runtime -s - "$<TARGET_BUNDLE_DIR:Flipwright>"
     VERBATIM)
 
 enable_testing()

@@ -4,14 +4,18 @@
 
 namespace platform::macos {
 
+// The global domain is read as any application of the current user on any host: the App forms
+// of these calls do not take kCFPreferencesAnyApplication.
 void MacGlobalPreferences::synchronize() {
-    CFPreferencesAppSynchronize(kCFPreferencesAnyApplication);
+    CFPreferencesSynchronize(kCFPreferencesAnyApplication, kCFPreferencesCurrentUser,
+                             kCFPreferencesAnyHost);
 }
 
 std::optional<Value> MacGlobalPreferences::copyValue(std::string_view key) {
     const CFOwned<CFStringRef> keyString = makeString(key);
     const CFOwned<CFTypeRef> value(
-        CFPreferencesCopyAppValue(keyString.get(), kCFPreferencesAnyApplication));
+        CFPreferencesCopyValue(keyString.get(), kCFPreferencesAnyApplication,
+                               kCFPreferencesCurrentUser, kCFPreferencesAnyHost));
     return toValue(value.get());
 }
 

@@ -9,7 +9,8 @@
 
 namespace platform::macos {
 
-// The shared workspace. Its notifications are delivered on the main queue.
+// The shared workspace. Launches and terminations are told on the main thread, from the changes
+// of its list of running applications.
 class MacWorkspace final : public Workspace {
   public:
     std::vector<RunningApp> runningApplications() override;

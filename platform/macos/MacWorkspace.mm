@@ -2,25 +2,67 @@
 
 #include "platform/apple/SystemObjC.h"
 
+// Told of each change of the workspace's list of running applications. The system posts no
+// launch or termination notification for background and menu-bar apps, the very kind this
+// program watches for, but the list itself changes for every app. It changes only while the main
+// run loop runs in a common mode, so the calls arrive on the main thread.
+@interface FWRunningApplicationsObserver : NSObject {
+  @public
+    NSKeyValueChange wanted;
+    std::function<void()> block;
+}
+@end
+
+namespace {
+// Tells our observations apart from any a base class makes.
+char observationContext;
+}  // namespace
+
+@implementation FWRunningApplicationsObserver
+
+- (void)observeValueForKeyPath:(NSString*)keyPath
+                      ofObject:(id)object
+                        change:(NSDictionary<NSString*, id>*)change
+                       context:(void*)context {
+    if (context != &observationContext) {
+        [super observeValueForKeyPath:keyPath ofObject:object change:change context:context];
+        return;
+    }
+    NSNumber* kind = [change objectForKey:NSKeyValueChangeKindKey];
+    const NSUInteger k = kind.unsignedIntegerValue;
+    // A list set or replaced as a whole may hold a launch and a termination alike.
+    if (k == wanted || k == NSKeyValueChangeSetting || k == NSKeyValueChangeReplacement) block();
+}
+
+@end
+
 namespace platform::macos {
 
 namespace {
+
+NSString* const runningApplicationsKey = @"runningApplications";
 
 std::optional<std::string> optionalText(NSString* s) {
     if (s == nil) return std::nullopt;
     return std::string(s.UTF8String);
 }
 
-// Delivered on the main queue; ending the subscription removes the observer.
-Subscription observe(NSString* name, std::function<void()> block) {
-    NSNotificationCenter* center = NSWorkspace.sharedWorkspace.notificationCenter;
-    id token = [center addObserverForName:name
-                                   object:nil
-                                    queue:NSOperationQueue.mainQueue
-                               usingBlock:^(NSNotification*) {
-                                 block();
-                               }];
-    return Subscription([center, token] { [center removeObserver:token]; });
+// Insertions into the list are launches, removals terminations; nothing is asked of the change
+// but its kind, and the first call comes with the first change, not at once.
+Subscription observeRunningApplications(NSKeyValueChange wanted, std::function<void()> block) {
+    FWRunningApplicationsObserver* observer = [FWRunningApplicationsObserver new];
+    observer->wanted = wanted;
+    observer->block = std::move(block);
+    NSWorkspace* workspace = NSWorkspace.sharedWorkspace;
+    [workspace addObserver:observer
+                forKeyPath:runningApplicationsKey
+                   options:0
+                   context:&observationContext];
+    return Subscription([workspace, observer] {
+        // Each subscription has an observer of its own, so no context is needed to tell them
+        // apart.
+        [workspace removeObserver:observer forKeyPath:runningApplicationsKey];
+    });
 }
 
 }  // namespace
@@ -52,11 +94,11 @@ bool MacWorkspace::terminate(const RunningApp& app) {
 }
 
 Subscription MacWorkspace::onDidLaunch(std::function<void()> block) {
-    return observe(NSWorkspaceDidLaunchApplicationNotification, std::move(block));
+    return observeRunningApplications(NSKeyValueChangeInsertion, std::move(block));
 }
 
 Subscription MacWorkspace::onDidTerminate(std::function<void()> block) {
-    return observe(NSWorkspaceDidTerminateApplicationNotification, std::move(block));
+    return observeRunningApplications(NSKeyValueChangeRemoval, std::move(block));
 }
 
 bool MacWorkspace::openURL(const std::string& url) {

@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+
+#include "platform/posix/UserFiles.h"
 
 namespace platform::posix {
 
@@ -14,41 +15,21 @@ bool isPrivateDirectory(const std::string& path) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
-namespace {
-
-// Makes `path` unless it exists; true when it then is a private directory of ours. Two copies
-// racing here agree: only one mkdir succeeds and the other finds its folder.
-bool privateSubdirectory(const std::string& path) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return isPrivateDirectory(path);
+std::string runtimeDirectoryFor(const std::string& home) {
+    return xdgFolderBelow(XdgFolder::state, home) + "/flipwright/instances";
 }
 
-// Names others may have taken in the shared folder before us are passed over, up to this many.
-constexpr int sharedCandidates = 1000;
-
-}  // namespace
-
-std::optional<std::string> privateRuntimeDirectory(const char* xdgRuntimeDirectory,
-                                                   const std::string& sharedTemporary) {
-    if (xdgRuntimeDirectory != nullptr && xdgRuntimeDirectory[0] == '/') {
-        // Whoever may write to the runtime folder could swap our folder inside it.
-        struct stat st {};
-        if (::stat(xdgRuntimeDirectory, &st) == 0 && S_ISDIR(st.st_mode) &&
-            st.st_uid == ::getuid() && (st.st_mode & 022) == 0) {
-            const std::string path = std::string(xdgRuntimeDirectory) + "/flipwright";
-            if (privateSubdirectory(path)) return path;
-        }
-    }
-    const std::string base = sharedTemporary + "/flipwright-" + std::to_string(::getuid());
-    for (int i = 0; i < sharedCandidates; ++i) {
-        const std::string path = i == 0 ? base : base + "-" + std::to_string(i);
-        if (privateSubdirectory(path)) return path;
-    }
-    return std::nullopt;
+std::optional<std::string> privateRuntimeDirectory(const std::string& home) {
+    const std::string path = runtimeDirectoryFor(home);
+    // Two copies racing here agree: only one mkdir succeeds and the other finds its folder.
+    if (makeFolders(path.substr(0, path.rfind('/')), 0700) != 0) return std::nullopt;
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+    if (!isPrivateDirectory(path)) return std::nullopt;
+    return path;
 }
 
 std::optional<std::string> privateRuntimeDirectory() {
-    return privateRuntimeDirectory(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
+    return privateRuntimeDirectory(homeFolder());
 }
 
 }  // namespace platform::posix

@@ -4,21 +4,25 @@
 #include <QSocketNotifier>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/RunLoop.h"
 #include "platform/linux/Peer.h"
 
 // The running copies of the program and the requests they send each other. Each copy listens
-// on its own socket in the user's private runtime directory and leaves a record of its bundle
-// there; the first copy of a bundle holds that bundle's lock for as long as it runs, so a second
-// start of the same bundle knows whom to ask to reopen. Only processes of the same user are
-// heard: the directory admits no one else, and each connection's peer is checked again.
-// A copy quits only when asked by a copy that started after it (by start time, then pid), so two
-// copies started together never both quit; asked by an older one, it asks that one to quit
-// instead, so the newest always stays.
+// on its own socket and leaves a record of its bundle in the user's private runtime directory;
+// the first copy of a bundle holds that bundle's lock for as long as it runs, so a second start
+// of the same bundle knows whom to ask to reopen. Only processes of the same user are heard: the
+// directory admits no one else, and each connection's peer is checked again.
+// Every copy draws a number from a counter in the directory as it claims its place, and a
+// record counts while its maker holds a lock on it: which copy is newer, and which record is
+// stale, never depend on clocks, which exec keeps and time namespaces shift.
+// A copy quits only when asked by a copy newer than itself, so two copies started together never
+// both quit; asked by an older one, it asks that one to quit instead, so the newest always stays.
 // The sockets are plain Unix stream sockets on the main loop's notifiers: Qt's local sockets
 // would link its network module, whose libraries cost a resting copy more than a megabyte.
 namespace platform::qt {
@@ -28,20 +32,29 @@ class Instances final : public QObject {
   public:
     enum class Request { reopen, quit };
     enum class Claim {
-        primary,     // this copy runs; it listens for requests
-        secondary,   // a copy of the same bundle runs and was asked to reopen
-        unanswered,  // a copy of the same bundle runs but did not answer
+        primary,      // this copy runs; it listens for requests
+        secondary,    // a copy of the same bundle runs and was asked to reopen
+        unanswered,   // a copy of the same bundle runs but did not answer
+        unreachable,  // this copy could not listen or leave its record: others could not find it
     };
     struct Record {
         std::int64_t pid = 0;
-        std::uint64_t startTime = 0;
+        std::uint64_t order = 0;  // the copy's number in the order of claims
         std::string bundleIdentifier;
         std::string bundlePath;
         std::string name;
+        std::string socket;
     };
 
+    // Requests held open at once; a further one pushes out the oldest, so holding many half-sent
+    // ones never shuts out a copy that says its line at once.
+    static constexpr std::size_t maxConnections = 32;
+    // How long a connection may take to send its whole line.
+    static constexpr double lineDeadline = 1.0;
+
+    // `runLoop` times the connections' deadlines.
     Instances(std::string runtimeDirectory, std::string bundlePath,
-              std::optional<std::string> bundleIdentifier, std::string name);
+              std::optional<std::string> bundleIdentifier, std::string name, RunLoop& runLoop);
     ~Instances() override;
 
     // Registers this copy, or hands the start to the copy of the same bundle that runs.
@@ -49,41 +62,60 @@ class Instances final : public QObject {
     // Called on the main thread for each request another copy delivers.
     std::function<void(Request)> onRequest;
 
-    // The live records, oldest first; records of processes that ended are cleared away.
+    // The live records, oldest claim first; records whose maker ended are cleared away.
     std::vector<Record> running() const;
-    // Delivers `request` to the copy with that pid; true once it answered.
-    bool send(std::int64_t pid, Request request, int timeoutMs = 2000) const;
+    // Whether the copy with that pid still holds its record.
+    bool isRunning(std::int64_t pid) const;
+    // Leaves `request` with the copy that has that pid, without waiting for it to be read or
+    // answered; true when it was left. A frozen copy finds it once it runs again.
+    bool ask(std::int64_t pid, Request request) const;
     // Gives up the registration: no more requests, no record, the bundle's lock released.
     void withdraw();
 
     const std::string& directory() const { return directory_; }
+    // This copy's number in the order of claims, once it has claimed.
+    std::uint64_t order() const { return order_; }
     static std::string lockNameFor(const std::string& bundlePath);
 
   private:
-    bool listen(const std::string& path);
+    struct Connection;
+    bool listen();
     void stopListening();
     void accept();
+    // Frees a descriptor for the connection that waits when none is left, or else drops it;
+    // true when accepting may go on.
+    bool shed();
+    void drop(const std::shared_ptr<Connection>& connection);
     // Reads what a connection sent; answers and closes it once a whole line is there.
-    void receive(QSocketNotifier* connection, const std::shared_ptr<std::string>& buffer,
-                 const linux::Peer& peer);
-    bool startedBefore(const linux::Peer& peer) const;
-    // Sends `request` without waiting for the answer.
-    void post(std::int64_t pid, Request request);
-    std::string socketPath(std::int64_t pid) const;
+    void receive(const std::shared_ptr<Connection>& connection);
+    std::string recordText() const;
+    bool writeRecord();
     std::string recordPath(std::int64_t pid) const;
+    std::string lockPath() const;
     bool tryLock();
-    std::optional<std::int64_t> lockHolder() const;
+    struct Holder {
+        std::int64_t pid;
+        std::string socket;
+    };
+    std::optional<Holder> lockHolder() const;
+    std::optional<std::uint64_t> takeOrder();
 
     std::string directory_;
     std::string bundlePath_;
     std::optional<std::string> bundleIdentifier_;
     std::string name_;
+    RunLoop& runLoop_;
     std::int64_t pid_;
-    std::uint64_t startTime_;
+    std::uint64_t order_ = 0;
+    std::string socket_;
+    std::string socketFolder_;  // made for the socket when the runtime directory's path is too long
     int lockFd_ = -1;
+    int recordFd_ = -1;
     int listenFd_ = -1;
+    int reserveFd_ = -1;  // given up for a moment when no descriptor is left
     std::unique_ptr<QSocketNotifier> listening_;
-    bool registered_ = false;
+    std::list<std::shared_ptr<Connection>> connections_;  // oldest first
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform::qt

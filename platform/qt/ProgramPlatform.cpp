@@ -18,7 +18,7 @@ ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
     if (const std::optional<std::string> dir = posix::privateRuntimeDirectory()) {
         instances = std::make_unique<Instances>(
             *dir, bundle.bundlePath(), bundle.bundleIdentifier(),
-            bundle.infoString("CFBundleName").value_or(std::string(productName)));
+            bundle.infoString("CFBundleName").value_or(std::string(productName)), runLoop);
     }
     workspace = std::make_unique<RuntimeWorkspace>(instances.get(), session, application, bundle);
 }

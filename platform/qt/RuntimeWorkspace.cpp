@@ -37,8 +37,8 @@ void RuntimeWorkspace::watchEnds(const std::vector<Instances::Record>& records) 
         const std::optional<int> fd = linux::processEndDescriptor(r.pid);
         if (!fd) continue;  // gone already: the next look clears its record
         // The pid may have ended and been reused since the record was read; the descriptor
-        // names whoever holds it now, so it must still be the recorded process.
-        if (linux::processStartTime(r.pid) != r.startTime) {
+        // names whoever holds it now, so the record must still be held.
+        if (!instances_->isRunning(r.pid)) {
             ::close(*fd);
             QMetaObject::invokeMethod(this, &RuntimeWorkspace::rescan, Qt::QueuedConnection);
             continue;
@@ -88,7 +88,7 @@ bool RuntimeWorkspace::terminate(const RunningApp& app) {
     const bool utility = std::any_of(state.utilities.begin(), state.utilities.end(),
                                      [&](const auto& u) { return u.pid == app.pid; });
     if (utility) return session_.requestUtilityQuit(app.pid);
-    return instances_ != nullptr && instances_->send(app.pid, Instances::Request::quit);
+    return instances_ != nullptr && instances_->ask(app.pid, Instances::Request::quit);
 }
 
 bool RuntimeWorkspace::openURL(const std::string& url) {

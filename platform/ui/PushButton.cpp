@@ -5,6 +5,7 @@
 #include <QShortcut>
 #include <algorithm>
 
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Style.h"
 
@@ -14,6 +15,7 @@ PushButton::PushButton(const QString& text, QWidget* parent) : QPushButton(text,
     setFont(textFont(TextStyle::body));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAutoDefault(false);
+    new FocusRing(this, 6);
 }
 
 void PushButton::setDefaultAction(bool isDefault) {
@@ -47,9 +49,10 @@ void PushButton::paintEvent(QPaintEvent*) {
     const QPalette& pal = QGuiApplication::palette();
     const bool dark = isDark(pal);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.0);
-    QColor fill = defaultAction_ ? color(ColorRole::accent, pal)
+    QColor fill = defaultAction_ ? defaultButtonFill(pal)
                                  : (dark ? QColor(255, 255, 255, 46) : QColor(255, 255, 255));
-    if (isDown()) fill = dark ? fill.lighter(130) : fill.darker(115);
+    // A pressed default button deepens in both modes, so its label keeps its contrast.
+    if (isDown()) fill = dark && !defaultAction_ ? fill.lighter(130) : fill.darker(115);
     QColor text = defaultAction_ ? QColor(Qt::white) : color(ColorRole::primary, pal);
     if (!isEnabled()) {
         fill.setAlphaF(fill.alphaF() * 0.5);
@@ -61,13 +64,6 @@ void PushButton::paintEvent(QPaintEvent*) {
     p.setBrush(fill);
     p.drawRoundedRect(r, 5.5, 5.5);
     if (!defaultAction_) strokeEdge(p, r, 5.5, pal);
-    if (hasFocus()) {
-        QColor ring = color(ColorRole::accent, pal);
-        ring.setAlphaF(0.5);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(ring, 2));
-        p.drawRoundedRect(r.adjusted(-0.5, -0.5, 0.5, 0.5), 6, 6);
-    }
     p.setPen(text);
     p.setFont(font());
     p.drawText(r, Qt::AlignCenter, this->text());

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/ui/Accessible.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Style.h"
 
@@ -15,10 +16,21 @@ namespace platform::ui {
 
 namespace {
 
-// The resting fill of a control, a touch apart from the box it sits on; its edge is what sets
-// it off clearly.
-QColor controlFill(const QPalette& palette) {
-    return isDark(palette) ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 18);
+// The chosen segment: white in light mode, a lifted grey in dark mode, kept dark enough there
+// for its label to read at 4.5:1.
+QColor chosenFill(const QPalette& palette) {
+    if (!isDark(palette)) return Qt::white;
+    const QColor lifted = composite(QColor(255, 255, 255, 70), boxBackground(palette));
+    return withContrast(lifted, composite(color(ColorRole::primary, palette), lifted), 4.5);
+}
+
+// The track under the segments, shaded from the box it sits on until the chosen segment stands
+// out from it (and so from every unchosen one) at 3:1.
+QColor trackFill(const QPalette& palette) {
+    const QColor box = boxBackground(palette);
+    const QColor resting =
+        composite(isDark(palette) ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 18), box);
+    return withContrast(resting, chosenFill(palette), 3.0);
 }
 
 }  // namespace
@@ -29,6 +41,7 @@ SegmentedControl::SegmentedControl(const QStringList& segments, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+    new FocusRing(this, 6);
     installAccessibility();
 }
 
@@ -75,7 +88,7 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = QGuiApplication::palette();
     p.setPen(Qt::NoPen);
-    p.setBrush(controlFill(pal));
+    p.setBrush(trackFill(pal));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     strokeEdge(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, pal);
     for (int i = 0; i < count(); ++i) {
@@ -83,7 +96,7 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
         if (i == selected_) {
             p.setBrush(QColor(0, 0, 0, 28));
             p.drawRoundedRect(r.translated(0, 0.5), 5, 5);
-            p.setBrush(isDark(pal) ? QColor(255, 255, 255, 70) : QColor(255, 255, 255));
+            p.setBrush(chosenFill(pal));
             p.drawRoundedRect(r, 5, 5);
         } else if (i > 0 && i - 1 != selected_) {
             p.setPen(QPen(separator(pal), 1));
@@ -96,13 +109,6 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
         p.setFont(f);
         p.drawText(r, Qt::AlignCenter, segments_[i]);
         p.setPen(Qt::NoPen);
-    }
-    if (hasFocus()) {
-        QColor ring = color(ColorRole::accent, pal);
-        ring.setAlphaF(0.5);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(ring, 2));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
     }
 }
 

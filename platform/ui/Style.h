@@ -21,8 +21,18 @@ QFont textFont(TextStyle style, QFont::Weight weight);
 
 // Whether `palette` is a dark one: its window is darker than its text.
 bool isDark(const QPalette& palette);
+// A role's colour. Off a Mac, text roles keep 4.5:1 and symbol roles 3:1 against the form's
+// surfaces; on a Mac they are the system's label colours.
 QColor color(ColorRole role, const QPalette& palette);
 QColor color(ColorRole role);  // against the application palette
+
+// WCAG contrast ratio (1 to 21) of two colours, each first laid over `backdrop`.
+double contrastRatio(const QColor& a, const QColor& b, const QColor& backdrop = Qt::white);
+// `top` laid over the opaque `bottom`.
+QColor composite(const QColor& top, const QColor& bottom);
+// `c` (opaque) with its lightness moved away from `against` just far enough for `ratio`, or as
+// far as it goes; hue and saturation stay.
+QColor withContrast(const QColor& c, const QColor& against, double ratio);
 
 // Fixed light and dark palettes, for pictures that must not depend on the desktop's theme.
 QPalette lightPalette();
@@ -32,9 +42,15 @@ QPalette darkPalette();
 QColor formBackground(const QPalette& palette);
 QColor boxBackground(const QPalette& palette);
 QColor separator(const QPalette& palette);
+// The faint fill of an inset group inside the window, such as the setup checklist.
+QColor insetFill(const QPalette& palette);
 // The edge of a control and the track of a switch that is off: at least 3:1 against the box.
 QColor controlEdge(const QPalette& palette);
 QColor switchOffFill(const QPalette& palette);
+// The fill of a default button: the accent, deep enough for a white label at 4.5:1.
+QColor defaultButtonFill(const QPalette& palette);
+// The keyboard focus ring: the accent, at 3:1 against the surfaces it is drawn on.
+QColor focusRingColor(const QPalette& palette);
 
 // Metrics shared by the form pieces.
 struct FormMetrics {

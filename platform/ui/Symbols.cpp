@@ -345,6 +345,25 @@ QIcon symbolIcon(std::string_view name, const QColor& color, QFont::Weight weigh
         }));
 }
 
+QIcon edgedSymbolIcon(std::string_view name, const QColor& color, const QColor& edge) {
+    if (!isKnownSymbol(name)) return {};
+    std::string key(name);
+    return QIcon(
+        new PaintedIconEngine([key, color, edge](QPainter& p, const QRectF& r, QIcon::Mode mode) {
+            const double e = std::max(1.0, std::min(r.width(), r.height()) / 12.0);
+            const QPainterPath glyph =
+                fitGrid(r.adjusted(e, e, -e, -e)).map(cachedDraw(key, strokeWidth(QFont::Normal)));
+            QPainterPathStroker stroker;
+            stroker.setWidth(2 * e);
+            stroker.setJoinStyle(Qt::RoundJoin);
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.fillPath(stroker.createStroke(glyph), forMode(edge, mode));
+            p.fillPath(glyph, forMode(color, mode));
+            p.restore();
+        }));
+}
+
 QIcon applicationIcon() {
     return QIcon(new PaintedIconEngine(
         [](QPainter& p, const QRectF& r, QIcon::Mode) { paintApplicationIcon(p, r); }));

@@ -30,6 +30,9 @@ QPixmap symbolPixmap(std::string_view name, const QFont& font, const QColor& col
                      qreal devicePixelRatio);
 // The same as an icon that renders sharply at any size it is asked for.
 QIcon symbolIcon(std::string_view name, const QColor& color, QFont::Weight weight = QFont::Normal);
+// `name` in `color` inside an edge of `edge`, a twelfth of the icon's side wide, so it shows on a
+// background of either shade, as a tray icon on an unknown tray must.
+QIcon edgedSymbolIcon(std::string_view name, const QColor& color, const QColor& edge);
 // The program's own application icon.
 QIcon applicationIcon();
 

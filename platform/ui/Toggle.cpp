@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "platform/ui/Accessible.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Style.h"
 
 namespace platform::ui {
@@ -25,6 +26,7 @@ Toggle::Toggle(QWidget* parent) : QAbstractButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    new FocusRing(this, sizeHint().height() / 2.0);
     knob_.setDuration(120);
     knob_.setStartValue(0.0);
     knob_.setEndValue(1.0);
@@ -76,16 +78,9 @@ void Toggle::paintEvent(QPaintEvent*) {
     p.drawEllipse(knob.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5));
     p.setBrush(QColor(0, 0, 0, 40));
     p.drawEllipse(knob.translated(0, 0.5));
-    p.setBrush(isDark(pal) ? QColor(236, 236, 236) : Qt::white);
+    p.setBrush(Qt::white);
     p.setPen(QPen(QColor(0, 0, 0, 30), 0.5));
     p.drawEllipse(knob);
-    if (hasFocus()) {
-        p.setBrush(Qt::NoBrush);
-        QColor ring = color(ColorRole::accent, pal);
-        ring.setAlphaF(0.5);
-        p.setPen(QPen(ring, 2));
-        p.drawRoundedRect(track, h / 2, h / 2);
-    }
 }
 
 }  // namespace platform::ui

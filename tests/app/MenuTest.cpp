@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeySequence>
 #include <QTest>
 
+#include "app/MenuBarItem.h"
 #include "app/MenuDescription.h"
 #include "app/MenuView.h"
 #include "platform/ui/SegmentedControl.h"
@@ -235,6 +237,42 @@ TEST_F(Menu, QuitTerminatesTheApplication) {
     ASSERT_NE(quit, nullptr);
     quit->trigger();
     EXPECT_EQ(p.application.terminations, 1);
+}
+
+// A tray only reports the click, so the item opens its menu; the Mac's status item opens the menu
+// itself, and a second request would ask for it twice. There the icon is a template: a mask of
+// black and alpha that the menu bar recolours.
+TEST_F(Menu, TheItemOpensItsMenuOnAClickOnlyWhereTheHostDoesNot) {
+    const struct {
+        MenuBarItem::Host host;
+        bool opensOnClick;
+        bool mask;
+    } cases[] = {{MenuBarItem::Host::tray, true, false},
+                 {MenuBarItem::Host::macMenuBar, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host == MenuBarItem::Host::tray ? "tray" : "Mac menu bar");
+        MenuBarItem item(ScrollTap::shared(), Prefs::shared(), c.host);
+        Q_EMIT item.icon().activated(QSystemTrayIcon::Context);
+        EXPECT_FALSE(item.menu().isVisible());
+        Q_EMIT item.icon().activated(QSystemTrayIcon::Trigger);
+        EXPECT_EQ(item.menu().isVisible(), c.opensOnClick);
+        item.menu().hide();
+
+        const QIcon icon = item.icon().icon();
+        EXPECT_EQ(icon.isMask(), c.mask);
+        if (!c.mask) continue;
+        const QImage glyph = icon.pixmap(18, 18).toImage().convertToFormat(QImage::Format_ARGB32);
+        int drawn = 0;
+        for (int y = 0; y < glyph.height(); ++y) {
+            for (int x = 0; x < glyph.width(); ++x) {
+                const QColor pixel = glyph.pixelColor(x, y);
+                if (pixel.alpha() == 0) continue;
+                ++drawn;
+                EXPECT_EQ(pixel.rgb() & 0xFFFFFF, 0u) << x << "," << y;
+            }
+        }
+        EXPECT_GT(drawn, 0);
+    }
 }
 
 }  // namespace

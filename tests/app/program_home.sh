@@ -6,4 +6,4 @@ trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$tmp"' EXIT
 mkdir -m 700 "$tmp/run"
 export HOME=$tmp XDG_RUNTIME_DIR=$tmp/run XDG_CONFIG_HOME=$tmp/config QT_QPA_PLATFORM=offscreen
 exe=Contents/MacOS/Flipwright
-dir=$tmp/run/flipwright
+dir=$tmp/.local/state/flipwright/instances

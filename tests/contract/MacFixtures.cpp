@@ -2,14 +2,18 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "platform/apple/System.h"
 #include "platform/macos/MacDefaults.h"
 #include "platform/macos/MacFiles.h"
 #include "platform/macos/MacGlobalPreferences.h"
 #include "platform/macos/MacLoginItems.h"
+#include "platform/macos/MacProcesses.h"
 #include "platform/macos/MacWorkspace.h"
 #include "tests/contract/Contracts.h"
 
@@ -77,6 +81,43 @@ struct MacPreferencesFixture final : PreferencesFixture {
 template <class Fixture, class Mac>
 Factory<Fixture> mac() {
     return {"Mac", [] { return std::make_unique<Mac>(); }};
+}
+
+// Turns the main run loop, in which the workspace's list of applications changes, until `done`
+// or about thirty seconds.
+bool turnUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 300 && !done(); ++i)
+        CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.1, false);
+    return done();
+}
+
+// The launch and the end of another application reach the observers through the list itself,
+// which changes for every application, menu-bar ones included.
+TEST(MacWorkspace, ALaunchAndAnEndReachTheObservers) {
+    MacWorkspace workspace;
+    int launched = 0;
+    int ended = 0;
+    const platform::Subscription a = workspace.onDidLaunch([&] { ++launched; });
+    const platform::Subscription b = workspace.onDidTerminate([&] { ++ended; });
+    const std::string id = "com.apple.calculator";
+    const auto before = workspace.runningApplicationsWithBundleIdentifier(id);
+
+    // A new copy, in the background and hidden.
+    MacProcesses processes;
+    if (processes.launchAndWait("/usr/bin/open", {"-g", "-j", "-n", "-b", id})) {
+        GTEST_SKIP() << "no application can be opened in this session";
+    }
+    std::optional<platform::RunningApp> started;
+    ASSERT_TRUE(turnUntil([&] {
+        for (const platform::RunningApp& app :
+             workspace.runningApplicationsWithBundleIdentifier(id))
+            if (std::find(before.begin(), before.end(), app) == before.end()) started = app;
+        return launched > 0 && started.has_value();
+    })) << "launched "
+        << launched;
+
+    EXPECT_TRUE(workspace.terminate(*started));
+    EXPECT_TRUE(turnUntil([&] { return ended > 0; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Mac, FilesContract,

@@ -1,7 +1,10 @@
 #include "platform/qt/Instances.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,58 +17,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <vector>
 
 #include "platform/posix/RuntimeDirectory.h"
+#include "platform/qt/EventLoopRunLoop.h"
 #include "platform/qt/RuntimeWorkspace.h"
 #include "platform/session/SessionServices.h"
 #include "platform/standin/StandinApplication.h"
 #include "platform/standin/StandinBundle.h"
+#include "platform/standin/VirtualTime.h"
 
 namespace {
-
-TEST(Instances, RecordsOfEndedProcessesAreClearedAway) {
-    QTemporaryDir dir;
-    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0700), 0);
-    platform::qt::Instances self(dir.path().toStdString(), "/x/Flipwright.app",
-                                 "org.flipwright.Flipwright", "Flipwright");
-    ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
-    // Its own record, readable by the user's other copies whatever the umask.
-    struct stat own {};
-    ASSERT_EQ(::stat(dir.filePath(QString::number(::getpid()) + ".instance").toLocal8Bit(), &own),
-              0);
-    EXPECT_EQ(own.st_mode & 07777, 0644u);
-
-    // A record left by a process that ended: its pid is free now, or names another process.
-    QFile stale(dir.filePath("999999999.instance"));
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.write("pid=999999999\nstartTime=1\nbundleIdentifier=org.flipwright.Flipwright\n");
-    stale.close();
-    QFile reused(dir.filePath("1.instance"));  // pid 1 runs, but started long before
-    ASSERT_TRUE(reused.open(QIODevice::WriteOnly));
-    reused.write("pid=1\nstartTime=999999999999\n");
-    reused.close();
-    QFile damaged(dir.filePath("2.instance"));  // numbers that do not read: no record
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("pid=1x\nstartTime=99999999999999999999999\n");
-    damaged.close();
-    // A socket beside a record: an ended process's goes, while one under a pid that now runs
-    // may be a new copy's, bound before it wrote its record, and stays.
-    QFile staleSocket(dir.filePath("999999999.socket")), liveSocket(dir.filePath("1.socket"));
-    for (QFile* socket : {&staleSocket, &liveSocket})
-        ASSERT_TRUE(socket->open(QIODevice::WriteOnly));
-
-    const auto running = self.running();
-    ASSERT_EQ(running.size(), 1u);
-    EXPECT_EQ(running[0].pid, ::getpid());
-    EXPECT_EQ(running[0].bundlePath, "/x/Flipwright.app");
-    EXPECT_FALSE(stale.exists());
-    EXPECT_FALSE(reused.exists());
-    EXPECT_FALSE(staleSocket.exists());
-    EXPECT_TRUE(liveSocket.exists());
-
-    self.withdraw();
-    EXPECT_TRUE(self.running().empty());
-}
 
 // Counts the timer events the program's objects receive, that is, its wake-ups.
 class TimerEvents : public QObject {
@@ -122,17 +84,95 @@ struct Client {
     std::string answer;
 };
 
-TEST(Instances, RequestsAreAnsweredWholeLinesOnlyAndOverlongOnesDropped) {
+// A private folder for one test's copies.
+struct Folder {
+    Folder() { ::chmod(dir.path().toLocal8Bit().constData(), 0700); }
+    std::string path() const { return dir.path().toStdString(); }
+    std::string file(const std::string& name) const { return path() + "/" + name; }
     QTemporaryDir dir;
-    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0700), 0);
-    platform::qt::Instances self(dir.path().toStdString(), "/x/Flipwright.app",
-                                 "org.flipwright.Flipwright", "Flipwright");
+};
+
+void writeFile(const std::string& path, const std::string& text) {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+TEST(Instances, RecordsCountWhileTheirMakersHoldThem) {
+    Folder dir;
+    platform::standin::VirtualTime time;
+    platform::qt::Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright",
+                                 "Flipwright", time);
     ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
-    int reopened = 0;
+    // Its own record, readable by the user's other copies whatever the umask.
+    struct stat own {};
+    ASSERT_EQ(::stat(dir.file(std::to_string(::getpid()) + ".instance").c_str(), &own), 0);
+    EXPECT_EQ(own.st_mode & 07777, 0644u);
+
+    // Records nobody holds: their makers ended, whether their pids are free now (999999999) or
+    // name another process (1), or their numbers do not read.
+    writeFile(dir.file("999999999.instance"),
+              "pid=999999999\norder=1\nsocket=" + dir.file("999999999.socket") + "\n");
+    writeFile(dir.file("1.instance"), "pid=1\norder=99\nsocket=" + dir.file("1.socket") + "\n");
+    writeFile(dir.file("2.instance"), "pid=1x\norder=99999999999999999999999\n");
+    // A socket beside a record: an ended process's goes, while one under a pid that now runs
+    // may be a new copy's, bound before it wrote its record, and stays.
+    writeFile(dir.file("999999999.socket"), "");
+    writeFile(dir.file("1.socket"), "");
+
+    // A record held by a live process of another clock's making still counts.
+    QProcess holder;
+    const std::string held = dir.file("7.instance");
+    writeFile(held, "pid=7\norder=" + std::to_string(self.order() + 1) + "\nsocket=/x\n");
+    // The lock stays with the process that ends below, as a copy's does.
+    holder.start("sh",
+                 {"-c", "exec 9<\"$0\" && flock 9 && exec sleep 30", QString::fromStdString(held)});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const int fd = ::open(held.c_str(), O_RDONLY);
+            const bool taken = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+            ::close(fd);
+            return taken;
+        },
+        5000));
+
+    const auto running = self.running();
+    ASSERT_EQ(running.size(), 2u);
+    EXPECT_EQ(running[0].pid, ::getpid());
+    EXPECT_EQ(running[0].bundlePath, "/x/Flipwright.app");
+    EXPECT_EQ(running[1].pid, 7);  // the later claim, listed after
+    for (const char* gone : {"999999999.instance", "1.instance", "2.instance", "999999999.socket"})
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file(gone)))) << gone;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(dir.file("1.socket"))));
+
+    holder.kill();
+    holder.waitForFinished();
+    ASSERT_EQ(self.running().size(), 1u);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(held)));
+
+    // The next claim in the folder comes after, whoever makes it.
+    platform::qt::Instances other(dir.path(), "/y/Flipwright.app", "org.flipwright.Flipwright",
+                                  "Flipwright", time);
+    ASSERT_EQ(other.claim(), platform::qt::Instances::Claim::primary);
+    EXPECT_GT(other.order(), self.order());
+    other.withdraw();
+
+    self.withdraw();
+    EXPECT_TRUE(self.running().empty());
+}
+
+TEST(Instances, RequestsAreAnsweredWholeLinesOnlyAndOverlongOnesDropped) {
+    Folder dir;
+    platform::standin::VirtualTime time;
+    platform::qt::Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright",
+                                 "Flipwright", time);
+    ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
+    int reopened = 0, quits = 0;
     self.onRequest = [&](platform::qt::Instances::Request r) {
-        if (r == platform::qt::Instances::Request::reopen) ++reopened;
+        ++(r == platform::qt::Instances::Request::reopen ? reopened : quits);
     };
-    const std::string socket = dir.filePath(QString::number(::getpid()) + ".socket").toStdString();
+    const std::string socket = dir.file(std::to_string(::getpid()) + ".socket");
 
     // A line that arrives in two pieces is one request, answered once it is whole.
     Client split(socket);
@@ -161,25 +201,50 @@ TEST(Instances, RequestsAreAnsweredWholeLinesOnlyAndOverlongOnesDropped) {
     runUntil([&] { return reopened == 2; }, 5000);
     EXPECT_EQ(reopened, 2);
 
-    // Still listening: a quit from a copy no newer than this one (here, itself) is refused.
-    Client older(socket);
-    older.write("quit\n");
-    ASSERT_TRUE(runUntil([&] { return older.closed(); }, 5000));
-    EXPECT_EQ(older.answer, "refused\n");
+    // A quit is obeyed from a copy that claimed later, or from outside the copies (no number),
+    // and refused from one no newer than this one.
+    const std::string own = std::to_string(self.order());
+    struct QuitCase {
+        std::string line;
+        std::string answer;
+        int quits;
+    };
+    for (const QuitCase& c :
+         {QuitCase{"quit " + own + "\n", "refused\n", 0}, QuitCase{"quit 0\n", "refused\n", 0},
+          QuitCase{"quit " + std::to_string(self.order() + 1) + "\n", "ok\n", 1},
+          QuitCase{"quit\n", "ok\n", 1}, QuitCase{"quit soon\n", "", 0}}) {
+        quits = 0;
+        Client asking(socket);
+        asking.write(c.line);
+        ASSERT_TRUE(runUntil([&] { return asking.closed(); }, 5000)) << c.line;
+        EXPECT_EQ(asking.answer, c.answer) << c.line;
+        EXPECT_EQ(quits, c.quits) << c.line;
+    }
 
     self.withdraw();
     EXPECT_FALSE(Client(socket).connected);
 }
 
+// A copy of the built bundle with its home in `dir`; its folder is the one below that home.
+void startCopy(QProcess& copy, const QTemporaryDir& dir) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", dir.path());
+    environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    copy.setProcessEnvironment(environment);
+    copy.setStandardErrorFile(QProcess::nullDevice());
+    copy.setStandardOutputFile(QProcess::nullDevice());
+    copy.start(FLIPWRIGHT_BUILT_BUNDLE "/Contents/MacOS/Flipwright", {});
+}
+
 TEST(Instances, AKilledCopyIsToldAndClearedAwayWithoutPolling) {
     QTemporaryDir dir;
-    const std::string runtime = dir.filePath("run").toStdString();
-    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
     const std::optional<std::string> folder =
-        platform::posix::privateRuntimeDirectory(runtime.c_str(), "/nonexistent");
+        platform::posix::privateRuntimeDirectory(dir.path().toStdString());
     ASSERT_TRUE(folder);
     // Another identifier, so that the copy started below does not ask this one to quit.
-    platform::qt::Instances self(*folder, "/x/Watcher.app", "org.example.Watcher", "Watcher");
+    platform::qt::EventLoopRunLoop loop;
+    platform::qt::Instances self(*folder, "/x/Watcher.app", "org.example.Watcher", "Watcher", loop);
     ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
     platform::session::SessionServices session(dir.filePath("session.state").toStdString(), "");
     platform::standin::StandinApplication app;
@@ -190,15 +255,7 @@ TEST(Instances, AKilledCopyIsToldAndClearedAwayWithoutPolling) {
     const auto b = workspace.onDidTerminate([&] { ++terminated; });
 
     QProcess copy;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", dir.path());
-    environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    copy.setProcessEnvironment(environment);
-    copy.setStandardErrorFile(QProcess::nullDevice());
-    copy.setStandardOutputFile(QProcess::nullDevice());
-    copy.start(FLIPWRIGHT_BUILT_BUNDLE "/Contents/MacOS/Flipwright", {});
+    startCopy(copy, dir);
     ASSERT_TRUE(copy.waitForStarted());
     const std::int64_t pid = copy.processId();
     const auto listed = [&] {
@@ -222,6 +279,167 @@ TEST(Instances, AKilledCopyIsToldAndClearedAwayWithoutPolling) {
     EXPECT_FALSE(
         QFile::exists(QString::fromStdString(*folder + "/" + std::to_string(pid) + ".instance")));
     copy.waitForFinished();
+}
+
+TEST(Instances, HalfSentLinesGiveWayToWholeOnes) {
+    Folder dir;
+    platform::standin::VirtualTime time;
+    platform::qt::Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright",
+                                 "Flipwright", time);
+    ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
+    int reopened = 0;
+    self.onRequest = [&](platform::qt::Instances::Request) { ++reopened; };
+    const std::string socket = dir.file(std::to_string(::getpid()) + ".socket");
+
+    // More half-sent requests than are held at once: the oldest give way.
+    const std::size_t extra = 5;
+    std::vector<std::unique_ptr<Client>> held;
+    for (std::size_t i = 0; i < platform::qt::Instances::maxConnections + extra; ++i) {
+        held.push_back(std::make_unique<Client>(socket));
+        held.back()->write("re");
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(runUntil([&] { return held[extra - 1]->closed(); }, 5000));
+    for (std::size_t i = 0; i < held.size(); ++i)
+        EXPECT_EQ(held[i]->closed(), i < extra) << i;
+
+    // A start that says its line at once is answered all the same.
+    Client whole(socket);
+    whole.write("reopen\n");
+    ASSERT_TRUE(runUntil([&] { return whole.closed(); }, 5000));
+    EXPECT_EQ(whole.answer, "ok\n");
+    EXPECT_EQ(reopened, 1);
+
+    // Past the deadline every half-sent one is dropped, unanswered.
+    EXPECT_FALSE(held.back()->closed());
+    time.advance(platform::qt::Instances::lineDeadline);
+    ASSERT_TRUE(runUntil([&] { return held.back()->closed(); }, 5000));
+    for (const auto& client : held) {
+        EXPECT_TRUE(client->closed());
+        EXPECT_EQ(client->answer, "");
+    }
+    EXPECT_EQ(reopened, 1);
+}
+
+// Fills every descriptor this process may open, until the end of the scope.
+class NoDescriptorsLeft {
+  public:
+    NoDescriptorsLeft() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = static_cast<rlim_t>(highestOpen() + 64);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        refill();
+    }
+    // Takes what was given back since.
+    void refill() {
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            filled_.push_back(fd);
+    }
+    ~NoDescriptorsLeft() {
+        for (int fd : filled_)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+
+  private:
+    static int highestOpen() {
+        const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        int highest = probe;
+        for (int fd = probe + 1; fd < probe + 4096; ++fd)
+            if (::fcntl(fd, F_GETFD) != -1) highest = fd;
+        ::close(probe);
+        return highest;
+    }
+    rlimit saved_{};
+    std::vector<int> filled_;
+};
+
+TEST(Instances, OutOfDescriptorsAWaitingConnectionIsTakenOffTheQueue) {
+    Folder dir;
+    platform::standin::VirtualTime time;
+    platform::qt::Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright",
+                                 "Flipwright", time);
+    ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
+    int reopened = 0;
+    self.onRequest = [&](platform::qt::Instances::Request) { ++reopened; };
+    const std::string socket = dir.file(std::to_string(::getpid()) + ".socket");
+    // Sockets made while there are descriptors, connected once there are none.
+    const auto unconnected = [] { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); };
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socket.copy(address.sun_path, sizeof address.sun_path - 1);
+    const auto connectNow = [&](int fd) {
+        return ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    };
+    Client half(socket);
+    half.write("re");
+    runUntil([] { return false; }, 200);  // taken and held
+    const int first = unconnected(), second = unconnected();
+    std::string firstAnswer, secondAnswer;
+    {
+        NoDescriptorsLeft full;
+        // With a half-sent request held, that one gives way to a whole one.
+        ASSERT_TRUE(connectNow(first));
+        ASSERT_EQ(::send(first, "reopen\n", 7, MSG_NOSIGNAL), 7);
+        runUntil([&] { return reopened == 1; }, 5000);
+        EXPECT_EQ(reopened, 1);
+        EXPECT_TRUE(half.closed());
+        // With none held, the waiting one is dropped, and nothing spins on it.
+        full.refill();
+        ASSERT_TRUE(connectNow(second));
+        ASSERT_EQ(::send(second, "reopen\n", 7, MSG_NOSIGNAL), 7);
+        const auto closedBy = [](int fd, std::string& answer) {
+            char chunk[16];
+            const ssize_t got = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (got > 0) answer.append(chunk, static_cast<std::size_t>(got));
+            return got == 0 || (got < 0 && errno != EAGAIN);
+        };
+        EXPECT_TRUE(runUntil([&] { return closedBy(second, secondAnswer); }, 5000));
+        EXPECT_TRUE(runUntil([&] { return closedBy(first, firstAnswer); }, 5000));
+    }
+    EXPECT_EQ(firstAnswer, "ok\n");
+    EXPECT_EQ(secondAnswer, "");
+    EXPECT_EQ(reopened, 1);
+    ::close(first);
+    ::close(second);
+
+    // With descriptors again, it answers as before.
+    Client after(socket);
+    after.write("reopen\n");
+    ASSERT_TRUE(runUntil([&] { return after.closed(); }, 5000));
+    EXPECT_EQ(after.answer, "ok\n");
+}
+
+TEST(Instances, TheTakeoverLeavesItsRequestWithAFrozenCopyAndGoesOn) {
+    QTemporaryDir dir;
+    const std::optional<std::string> folder =
+        platform::posix::privateRuntimeDirectory(dir.path().toStdString());
+    ASSERT_TRUE(folder);
+    QProcess copy;
+    startCopy(copy, dir);
+    ASSERT_TRUE(copy.waitForStarted());
+    const std::int64_t pid = copy.processId();
+    const std::string record = *folder + "/" + std::to_string(pid) + ".instance";
+    ASSERT_TRUE(runUntil([&] { return QFile::exists(QString::fromStdString(record)); }, 10000));
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
+
+    // Claimed after the copy, so newer: the copy obeys once it runs again.
+    platform::qt::EventLoopRunLoop loop;
+    platform::qt::Instances self(*folder, "/x/Watcher.app", "org.example.Watcher", "Watcher", loop);
+    ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
+    platform::session::SessionServices session(dir.filePath("session.state").toStdString(), "");
+    platform::standin::StandinApplication app;
+    platform::standin::StandinBundle bundle;
+    platform::qt::RuntimeWorkspace workspace(&self, session, app, bundle);
+    const platform::RunningApp frozen{pid, std::nullopt, std::nullopt, ""};
+    // Left in the copy's socket, not answered: a wait for the answer would see none.
+    EXPECT_TRUE(workspace.terminate(frozen));
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGCONT), 0);
+    EXPECT_TRUE(copy.waitForFinished(10000)) << "the copy did not quit once it ran again";
+    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(copy.exitCode(), 0);
 }
 
 }  // namespace

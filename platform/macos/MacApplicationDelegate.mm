@@ -1,0 +1,36 @@
+#include "platform/macos/MacApplicationDelegate.h"
+
+#include <utility>
+
+#include "platform/apple/SystemObjC.h"
+
+// Without a Dock icon, the system's reopen event is the only sign that the user opened the
+// program again.
+@interface FWApplicationDelegate : NSObject <NSApplicationDelegate> {
+  @public
+    std::function<bool(bool)> reopen;
+}
+@end
+
+@implementation FWApplicationDelegate
+
+- (BOOL)applicationShouldHandleReopen:(NSApplication*)sender hasVisibleWindows:(BOOL)flag {
+    (void)sender;
+    return reopen(flag) ? YES : NO;
+}
+
+@end
+
+namespace platform::macos {
+
+void installApplicationDelegate(std::function<bool(bool hasVisibleWindows)> reopen) {
+    // The application holds its delegate weakly.
+    static FWApplicationDelegate* delegate = [FWApplicationDelegate new];
+    delegate->reopen = std::move(reopen);
+    // Before the toolkit's event loop, so no pool of its own is there yet.
+    @autoreleasepool {
+        NSApplication.sharedApplication.delegate = delegate;
+    }
+}
+
+}  // namespace platform::macos
