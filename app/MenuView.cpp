@@ -1,12 +1,16 @@
 #include "app/MenuView.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QTimer>
+#include <vector>
 
 #include "pipeline/ScrollTap.h"
 #include "platform/ui/Style.h"
@@ -26,6 +30,124 @@ const char* objectNameFor(const MenuItem& item) {
     }
     return "";
 }
+// One item of the menu as assistive tools meet it. Qt's own item says whether a toggle is ticked
+// but not that it can be, so "Flipwright on" while off reads as a plain item; and Qt's bridge to
+// AT-SPI leaves the "checkable" state out for every control. So the toggle's role says it: a
+// check box, as the tools know it, in the menu.
+class ItemInterface final : public QAccessibleInterface, public QAccessibleActionInterface {
+  public:
+    ItemInterface(QMenu* menu, QAction* action) : menu_(menu), action_(action) {}
+
+    bool isValid() const override { return menu_ && action_; }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(menu_.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || !isValid()) return {};
+        // A doubled ampersand is how a menu shows one.
+        return QString(action_->text()).replace(QLatin1String("&&"), QLatin1String("&"));
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect r = menu_->actionGeometry(action_);
+        return {menu_->mapToGlobal(r.topLeft()), r.size()};
+    }
+    QAccessible::Role role() const override {
+        if (!isValid()) return QAccessible::MenuItem;
+        if (action_->isSeparator()) return QAccessible::Separator;
+        return action_->isCheckable() ? QAccessible::CheckBox : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) return s;
+        s.invisible = !menu_->isVisible() || !action_->isVisible();
+        s.disabled = action_->isSeparator() || !action_->isEnabled();
+        s.focused = menu_->activeAction() == action_;
+        s.checkable = action_->isCheckable();
+        s.checked = action_->isChecked();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        if (!isValid() || action_->isSeparator()) return {};
+        if (action_->isCheckable()) return {pressAction(), toggleAction()};
+        return {pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (!isValid() || !action_->isEnabled()) return;
+        if (name == pressAction() || name == toggleAction()) action_->trigger();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    QPointer<QMenu> menu_;
+    QPointer<QAction> action_;
+};
+
+// The menu: a popup menu whose children are its items, one interface each for as long as the
+// menu lives.
+class MenuInterface final : public QAccessibleWidget {
+  public:
+    explicit MenuInterface(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+    ~MenuInterface() override {
+        for (QAccessible::Id id : items_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(menu()->actions().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAction*> actions = menu()->actions();
+        if (index < 0 || index >= actions.size()) return nullptr;
+        QAction* action = actions[index];
+        for (QAccessible::Id id : items_) {
+            QAccessibleInterface* item = QAccessible::accessibleInterface(id);
+            if (item && item->object() == action) return item;
+        }
+        const QAccessible::Id id =
+            QAccessible::registerAccessibleInterface(new ItemInterface(menu(), action));
+        items_.push_back(id);
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(menu()->actions().indexOf(qobject_cast<QAction*>(child->object()))) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAction* action = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
+        return action ? child(int(menu()->actions().indexOf(action))) : nullptr;
+    }
+
+  private:
+    QMenu* menu() const { return static_cast<QMenu*>(widget()); }
+    // Items of actions since removed (the menu is rebuilt when its shape changes) stay until
+    // the menu goes; they are few.
+    mutable std::vector<QAccessible::Id> items_;
+};
+
+QAccessibleInterface* menuFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(MenuView::staticMetaObject.className())) return nullptr;
+    auto* menu = qobject_cast<MenuView*>(object);
+    return menu ? new MenuInterface(menu) : nullptr;
+}
+
+void installMenuAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(menuFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
 #ifndef Q_OS_MACOS
 // A menu's check mark is a bare tick, not the boxed check box the widget style draws.
 class MenuStyle final : public QProxyStyle {
@@ -60,6 +182,7 @@ MenuView::MenuView(ScrollTap& tap, Prefs& prefs, QWidget* parent)
     : QMenu(parent), description_(tap, prefs) {
     setObjectName("menu");
     setToolTipsVisible(false);
+    installMenuAccessibility();
 #ifndef Q_OS_MACOS
     auto* style = new MenuStyle;
     style->setParent(this);

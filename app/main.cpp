@@ -23,6 +23,7 @@
 #include "platform/posix/UserFiles.h"
 #include "platform/qt/DisplayCheck.h"
 #include "platform/qt/ProgramPlatform.h"
+#include "platform/ui/Accessible.h"
 #include "prefs/Prefs.h"
 #include "setup/SetupWindow.h"
 
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::QtApplication::terminateOnSignals();
     keepResidentSmall();
+    // Before any window is built, the developer's session window included: each then reaches
+    // assistive tools as a window called by its title.
+    platform::ui::installAccessibility();
 
     // The one platform of the running program, chosen here and nowhere else. It stays for the
     // whole process: the shared objects that use it are never destroyed before the end.

@@ -54,10 +54,13 @@ std::string deviceSymbol(const std::optional<Classifier::Device>& device) {
 std::string conflictTitle(const std::vector<platform::RunningApp>& conflicts) {
     std::string names;
     for (const platform::RunningApp& app : conflicts) {
-        if (!app.localizedName) continue;
+        // An empty name names nothing either.
+        if (!app.localizedName || app.localizedName->empty()) continue;
         if (!names.empty()) names += ", ";
         names += *app.localizedName;
     }
+    // With no name left the sentence still needs a subject.
+    if (names.empty()) return "Another scroll utility is also running";
     return names + " is also running";
 }
 

@@ -35,6 +35,7 @@ void build() {
     window->setWindowTitle(
         QString::fromUtf8(platform::productName.data(), int(platform::productName.size())));
     window->setWindowIcon(platform::ui::applicationIcon());
+    platform::ui::prepareWindow(*window);
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new SettingsView(

@@ -136,8 +136,8 @@ void SetupView::apply(const SetupDescription& d,
     built_ = true;
 }
 
-QWidget* SetupView::buildCard(const SetupDescription::Card& card) {
-    auto* widget = new QWidget;
+platform::ui::Card* SetupView::buildCard(const SetupDescription::Card& card) {
+    auto* widget = new platform::ui::Card(QString::fromStdString(card.title));
     auto* v = new QVBoxLayout(widget);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(10);

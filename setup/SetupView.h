@@ -50,7 +50,7 @@ class SetupView : public QWidget {
     void willChange();
     void evaluate();
     void apply(const SetupDescription& d, const std::optional<platform::ui::Spring>& spring);
-    QWidget* buildCard(const SetupDescription::Card& card);
+    platform::ui::Card* buildCard(const SetupDescription::Card& card);
 
     std::shared_ptr<SetupModel> model_;
     std::function<void()> close_;

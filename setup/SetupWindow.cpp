@@ -72,6 +72,8 @@ void show(Step start) {
                                             Qt::WindowCloseButtonHint);
     window->setWindowTitle(QString::fromStdString(platform::withProduct("Welcome to ")));
     window->setWindowIcon(platform::ui::applicationIcon());
+    // Its Close key hides it as the title bar's button does, the model kept.
+    platform::ui::prepareWindow(*window);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     // The window takes the view's size and follows it when the card changes.

@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <vector>
 
+#include "platform/ui/CardStage.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Spinner.h"
 #include "platform/ui/Toggle.h"
@@ -102,7 +103,8 @@ class SegmentedInterface final : public QAccessibleWidget {
         }
         return nullptr;
     }
-    QStringList actionNames() const override { return {}; }
+    // Only focus, which is how a tool moves the keyboard to it: a segment is chosen by its own.
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames(); }
 
   private:
     SegmentedControl* control() const { return static_cast<SegmentedControl*>(widget()); }
@@ -132,21 +134,43 @@ class ToggleInterface final : public QAccessibleWidget {
         s.checked = toggle()->isChecked();
         return s;
     }
+    // Focus too, which is how a tool moves the keyboard to it.
     QStringList actionNames() const override {
-        return {QAccessibleActionInterface::toggleAction(),
-                QAccessibleActionInterface::pressAction()};
+        return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
     }
     void doAction(const QString& name) override {
-        if (!toggle()->isEnabled()) return;
-        if (name == toggleAction() || name == pressAction()) toggle()->click();
+        if (name != toggleAction() && name != pressAction())
+            return QAccessibleWidget::doAction(name);
+        if (toggle()->isEnabled()) toggle()->click();
     }
 
   private:
     Toggle* toggle() const { return static_cast<Toggle*>(widget()); }
 };
 
+// A window: a frame, or a dialog for one the system treats as one, named by its title. A bare
+// widget made a window would otherwise reach assistive tools as a nameless filler.
+QAccessibleInterface* windowInterface(QWidget* widget) {
+    if (!widget->isWindow()) return nullptr;
+    switch (widget->windowType()) {
+        case Qt::Window:
+            return new QAccessibleWidget(widget, QAccessible::Window);
+        case Qt::Dialog:
+            return new QAccessibleWidget(widget, QAccessible::Dialog);
+        default:
+            return nullptr;
+    }
+}
+
 QAccessibleInterface* factory(const QString& className, QObject* object) {
-    if (className == QLatin1String(SegmentedControl::staticMetaObject.className())) {
+    if (className == QLatin1String("QWidget")) {
+        // Every class above a plain widget has been asked by now, Qt's own included.
+        if (auto* widget = qobject_cast<QWidget*>(object)) return windowInterface(widget);
+    } else if (className == QLatin1String(Card::staticMetaObject.className())) {
+        // Named by its title, so that the pane is announced as focus enters it.
+        if (auto* card = qobject_cast<Card*>(object))
+            return new QAccessibleWidget(card, QAccessible::Grouping);
+    } else if (className == QLatin1String(SegmentedControl::staticMetaObject.className())) {
         if (auto* control = qobject_cast<SegmentedControl*>(object))
             return new SegmentedInterface(control);
     } else if (className == QLatin1String(Toggle::staticMetaObject.className())) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/ui/PushButton.h"
+
 namespace platform::ui {
 
 namespace {
@@ -15,6 +17,21 @@ double clamped(double v) {
 }
 
 }  // namespace
+
+Card::Card(const QString& title, QWidget* parent) : QWidget(parent) {
+    setAccessibleName(title);
+}
+
+QWidget* Card::firstControl() const {
+    QWidget* first = nullptr;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w->isHidden() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (auto* button = dynamic_cast<PushButton*>(w); button && button->isDefaultAction())
+            return button;
+        if (!first) first = w;
+    }
+    return first;
+}
 
 CardStage::CardStage(int width, int bleed, QWidget* parent)
     : QWidget(parent), width_(width), travel_(width + bleed) {
@@ -27,13 +44,13 @@ int CardStage::cardHeight(QWidget* card) const {
     return height >= 0 ? height : card->sizeHint().height();
 }
 
-void CardStage::replace(QWidget* card, const std::optional<Spring>& spring) {
+void CardStage::replace(Card* card, const std::optional<Spring>& spring) {
     card->setParent(this);
     card->setFixedWidth(width_);
     const int height = cardHeight(card);
     card->setFixedHeight(height);
 
-    QWidget* old = std::exchange(card_, card);
+    Card* old = std::exchange(card_, card);
     if (animation_) {
         animation_->stop();
         animation_.reset();
@@ -52,6 +69,8 @@ void CardStage::replace(QWidget* card, const std::optional<Spring>& spring) {
     toHeight_ = height;
     card->move(0, 0);
     card->show();
+    // In a window that is not active this only marks where focus goes when it is.
+    if (QWidget* first = card->firstControl()) first->setFocus(Qt::OtherFocusReason);
     if (leaving_.isNull()) {
         finish();
         return;

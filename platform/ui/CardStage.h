@@ -9,6 +9,16 @@
 
 namespace platform::ui {
 
+// One card: a pane named by its title, so that an assistive tool says where focus has gone
+// when the card comes in.
+class Card : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Card(const QString& title, QWidget* parent = nullptr);
+    // Where focus goes when the card comes in: its default button, else its first control.
+    QWidget* firstControl() const;
+};
+
 // Holds one card at a time (the setup window's current step). A new card either replaces the old
 // one at once or, inside an animated change, fades in while sliding in from the trailing edge as
 // the old one (now a picture of itself, so its buttons are gone) fades out towards that edge. The
@@ -17,9 +27,10 @@ namespace platform::ui {
 class CardStage : public QWidget {
   public:
     CardStage(int width, int bleed, QWidget* parent = nullptr);
-    // Takes `card`, built for the stage's width.
-    void replace(QWidget* card, const std::optional<Spring>& spring);
-    QWidget* card() const { return card_; }
+    // Takes `card`, built for the stage's width, and gives focus to its first control, for
+    // focus on the card that leaves goes with it.
+    void replace(Card* card, const std::optional<Spring>& spring);
+    Card* card() const { return card_; }
     bool isTransitioning() const { return animation_ && animation_->isRunning(); }
     SpringAnimation* animation() const { return animation_.get(); }
 
@@ -33,7 +44,7 @@ class CardStage : public QWidget {
 
     int width_;
     int travel_;
-    QWidget* card_ = nullptr;
+    Card* card_ = nullptr;
     QPixmap leaving_;
     int fromHeight_ = 0;
     int toHeight_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -11,6 +12,12 @@ namespace platform::ui {
 
 Form::Form(QWidget* parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
+    // The form is not a stop of its own: Tab goes from control to control, and the control
+    // that takes focus is scrolled into view.
+    setFocusPolicy(Qt::NoFocus);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && content_->isAncestorOf(now)) ensureWidgetVisible(now, 0, focusMargin);
+    });
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The area's own scroller stays hidden but still takes the wheel; the overlay mirrors it.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -17,6 +17,9 @@ namespace platform::ui {
 // nothing moves sideways when it comes or goes.
 class Form : public QScrollArea {
   public:
+    // Room kept above and below a control scrolled into view, for the ring around it.
+    static constexpr int focusMargin = 8;
+
     explicit Form(QWidget* parent = nullptr);
     Section* addSection(const QString& title = {}, const QString& note = {}, bool clear = false);
     QScrollBar* overlayScrollBar() const { return overlay_; }

@@ -15,9 +15,10 @@ import urllib.parse
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path[:0] = [os.path.join(ROOT, "tools"), os.path.join(ROOT, "scripts")]
-from desktop import (Desktop, StepFailed, StepTimeout, checked, exe_of, find,  # noqa: E402
-                     find_all, holds, name_of, parse_exec, pid_alive, press, read_desktop_entry,
-                     showing, time_limit, wait_for)
+from desktop import (Desktop, StepFailed, StepTimeout, checkable, checked, exe_of,  # noqa: E402
+                     extents, find, find_all, focused, holds, name_of, parent_of, parse_exec,
+                     pid_alive, press, read_desktop_entry, role_of, showing, time_limit,
+                     wait_for)
 from flipwright_ui import (DESKTOP_PREFIX, GRANT, SESSION, SETTINGS, SETUP,  # noqa: E402
                            Flipwright, launch)
 
@@ -32,6 +33,8 @@ DEVICES = [
     ("Line-based wheel (no sender)", "Mouse", "standard",
      "Scrolling standard, flipped by Flipwright"),
 ]
+# The roles a window may reach assistive tools in.
+WINDOW_ROLES = ("frame", "dialog")
 
 
 class Walk:
@@ -65,6 +68,28 @@ class FirstRun(Flipwright):
         self.copy = os.path.join(d.home, "Applications", "Flipwright.app")
         self.trash = os.path.join(d.home, ".local", "share", "Trash")
         shutil.copytree(built_bundle, self.downloads, symlinks=True)
+
+    def toggle_item(self, menu):
+        """The menu's "Flipwright on", which can be ticked, and says so, on or off."""
+        item = self.control(menu, "check box", "Flipwright on")
+        if not checkable(item):
+            raise StepFailed(f"'Flipwright on' is a {role_of(item)} that cannot be ticked")
+        return item
+
+    def expect_window_role(self, title):
+        w = self.window(title)
+        if role_of(w) not in WINDOW_ROLES:
+            raise StepFailed(f"the window {title!r} is a {role_of(w)!r}, not one of "
+                             f"{WINDOW_ROLES}")
+
+    def expect_focus(self, window, button, card):
+        """Focus is on `button`, in the pane called by the card's title."""
+        node = self.control(window, "push button", button)
+        wait_for(f"focus on {button!r}", lambda: focused(node), 5)
+        pane = parent_of(node)
+        if role_of(pane) != "panel" or name_of(pane) != card:
+            raise StepFailed(f"{button!r} lies in a {role_of(pane)} {name_of(pane)!r}, not the "
+                             f"panel {card!r}")
 
     # --- the walk --------------------------------------------------------------------------
 
@@ -103,6 +128,13 @@ class FirstRun(Flipwright):
         overlap = max(0, min(right_a, right_b) - max(left_a, left_b))
         if overlap > int(ga["WIDTH"]) // 4:
             raise StepFailed(f"the session window covers the setup window: {ga} {gb}")
+
+    def roles(self):
+        for title in (SETUP, SESSION):
+            self.expect_window_role(title)
+        # The card's first control has focus from the start.
+        self.expect_focus(self.window(SETUP), "Move to Applications",
+                          "Move Flipwright to Applications")
 
     def move(self):
         d = self.desktop
@@ -162,7 +194,13 @@ class FirstRun(Flipwright):
         print(f"  the card advanced {took:.2f} s after access was granted", flush=True)
 
     def login(self):
+        # The card came while the session window had the keyboard; back in the setup window,
+        # focus is on the new card's first control.
+        d = self.desktop
         setup = self.window(SETUP)
+        d.xdotool("windowactivate", "--sync", self.window_id(self.program, SETUP))
+        self.expect_focus(setup, "Open at login", "Open Flipwright at login?")
+        d.accessibility.follow_focus()
         self.press(setup, "push button", "Open at login")
         entry = os.path.join(self.desktop.home, ".config", "autostart")
         files = wait_for("an autostart entry",
@@ -177,11 +215,14 @@ class FirstRun(Flipwright):
         if values.get("Type") != "Application":
             raise StepFailed(f"Type={values.get('Type')!r}")
         wait_for("the done card", lambda: find(setup, "push button", "Open settings"), 3)
+        # The card change is heard: focus goes to the new card's default button, in its pane.
+        heard = ("push button", "Done", "All set")
+        wait_for(f"focus on {heard}", lambda: heard in d.accessibility.focus_taken(), 5)
 
     def open_settings(self):
         setup = self.window(SETUP)
         self.press(setup, "push button", "Open settings")
-        self.window(SETTINGS)
+        self.expect_window_role(SETTINGS)
         wait_for("the setup window closes", lambda: not any(
             name_of(w) == SETUP and showing(w) for w in find_all(self.app(), name=SETUP)), 5)
 
@@ -203,7 +244,7 @@ class FirstRun(Flipwright):
     def pause(self):
         settings = self.window(SETTINGS)
         menu = self.open_menu()
-        item = self.control(menu, "menu item", "Flipwright on")
+        item = self.toggle_item(menu)
         if not checked(item):
             raise StepFailed("'Flipwright on' is not checked to begin with")
         press(item)
@@ -215,13 +256,32 @@ class FirstRun(Flipwright):
         wait_for("the live row says paused", lambda: self.live_row(settings)[1:] ==
                  ["Flipwright is paused, so this follows the macOS setting."], 3)
         menu = self.open_menu()
-        item = self.control(menu, "menu item", "Flipwright on")
+        item = self.toggle_item(menu)
         status = self.menu_status(menu)
         self.close_menu()
         if checked(item):
             raise StepFailed("'Flipwright on' still checked")
         if not status.endswith(": standard"):
             raise StepFailed(f"the status line while paused: {status!r}")
+
+    def close_key(self):
+        """Ctrl+W closes the settings window as its title bar's button does; the menu brings
+        the same window back."""
+        d = self.desktop
+        settings = self.window(SETTINGS)
+        # The tray item's window and the menu's have the product name for their title too: the
+        # settings window is the one of its size.
+        _, _, width, height = extents(settings)
+        window = next(w for w in d.windows_of(self.program.pid)
+                      if d.xdotool("getwindowname", w) == SETTINGS
+                      and f"Geometry: {width}x{height}" in d.xdotool("getwindowgeometry", w))
+        d.xdotool("windowactivate", window)
+        wait_for("the settings window active", lambda: d.active_window_name() == SETTINGS, 5)
+        d.key("ctrl+w")
+        wait_for("the settings window closes", lambda: not showing(settings), 5)
+        menu = self.open_menu()
+        self.press(menu, "menu item", "Open Flipwright\u2026")
+        self.window(SETTINGS)
 
     def quit_and_restart(self):
         old = self.program
@@ -231,7 +291,7 @@ class FirstRun(Flipwright):
             raise StepFailed(f"quit ended with {old.process.returncode}")
         self.program = launch(self.desktop, self.copy)
         menu = self.open_menu()
-        item = self.control(menu, "menu item", "Flipwright on")
+        item = self.toggle_item(menu)
         paused = not checked(item)
         self.close_menu()
         if not paused:
@@ -332,6 +392,8 @@ def main():
         walk.step("start from Downloads: setup, session window, tray item first", 30, run.start)
         walk.step("the setup window has the keyboard, the session window beside it", 60,
                   run.setup_has_keyboard)
+        walk.step("windows are frames called by their titles; focus on the card's first "
+                  "control", 20, run.roles)
         walk.step("Return on the move card: copy, Trash entry, old copy ends", 30, run.move)
         if not walk.step("the relaunch brings a new process from the copy", 20, run.relaunched):
             run.start_copy_by_hand()  # not a step of its own: the walk goes on from here
@@ -339,11 +401,14 @@ def main():
                   run.session_back)
         walk.step("permission card: grant access in the stand-in session, card advances", 30,
                   run.permission)
-        walk.step("login card: Open at login writes the autostart entry", 20, run.login)
+        walk.step("login card: focus on its first control; Open at login writes the autostart "
+                  "entry; focus moves to the done card", 30, run.login)
         walk.step("done card: Open settings", 20, run.open_settings)
         walk.step("each stand-in device: live row and menu status agree", 90,
                   run.scroll_each_device)
         walk.step("'Flipwright on' off pauses, and the live row says so", 30, run.pause)
+        walk.step("Ctrl+W closes the settings window; the menu opens it again", 20,
+                  run.close_key)
         walk.step("quit and start again: preferences kept", 30, run.quit_and_restart)
         walk.step("a second start opens settings in the first and exits 0", 20,
                   run.second_start)

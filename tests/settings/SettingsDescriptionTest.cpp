@@ -144,7 +144,11 @@ TEST(SettingsDescription, ConflictTitleJoinsTheNamedApplications) {
     EXPECT_EQ(conflictTitle({named, other}), "Other Scroller, Wheel Helper is also running");
     EXPECT_EQ(conflictTitle({other, unnamed, named}),
               "Wheel Helper, Other Scroller is also running");
-    EXPECT_EQ(conflictTitle({unnamed}), " is also running");
+    // With no name left, a subject all the same.
+    EXPECT_EQ(conflictTitle({unnamed}), "Another scroll utility is also running");
+    const App empty{4, "com.example.Empty", ""};
+    EXPECT_EQ(conflictTitle({unnamed, empty}), "Another scroll utility is also running");
+    EXPECT_EQ(conflictTitle({empty, named}), "Other Scroller is also running");
 
     // An unnamed application still shows the section.
     SettingsInputs in;

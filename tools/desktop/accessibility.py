@@ -13,6 +13,7 @@ class Accessibility:
         self._environment = environment
         self._atspi = None
         self._popups = None
+        self._focus = None
 
     def atspi(self):
         if self._atspi is None:
@@ -48,6 +49,27 @@ class Accessibility:
             self.atspi().Registry.registerEventListener(on_showing,
                                                         "object:state-changed:showing")
             self._on_showing = on_showing
+
+    def follow_focus(self):
+        """Starts noting where focus goes, as a screen reader hears it: for each control that
+        takes focus, its role, its name and the name of the pane it lies in."""
+        if self._focus is None:
+            self._focus = []
+
+            def on_focus(event):
+                if event.detail1:
+                    node = event.source
+                    self._focus.append((role_of(node), name_of(node),
+                                        name_of(parent_of(node))))
+            self.atspi().Registry.registerEventListener(on_focus,
+                                                        "object:state-changed:focused")
+            self._on_focus = on_focus
+
+    def focus_taken(self):
+        """What took focus since `follow_focus`, oldest first."""
+        self.follow_focus()
+        self.pump()
+        return list(self._focus)
 
     def pump(self):
         """Delivers the accessibility events that have arrived."""
@@ -135,6 +157,27 @@ def expanded(node):
 
 def checked(node):
     return _has_state(node, "STATE_CHECKED")
+
+
+def focused(node):
+    return _has_state(node, "STATE_FOCUSED")
+
+
+# Roles that can be ticked by what they are. Qt's bridge leaves the "checkable" state out, so a
+# role of these is how a Qt program says it.
+CHECKABLE_ROLES = ("check box", "check menu item", "radio button", "radio menu item",
+                   "toggle button")
+
+
+def checkable(node):
+    return role_of(node) in CHECKABLE_ROLES or _has_state(node, "STATE_CHECKABLE")
+
+
+def parent_of(node):
+    try:
+        return node.parent
+    except Exception:
+        return None
 
 
 def press(node, action=None):

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 
 #include "app/MenuView.h"
+#include "platform/ui/Accessible.h"
+#include "platform/ui/CardStage.h"
 #include "platform/ui/FadingText.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRows.h"
@@ -120,15 +122,50 @@ TEST_F(AccessibleWindows, EverySetupCard) {
     }
 }
 
-TEST_F(AccessibleWindows, MenuItemsAreNamedAndTheToggleIsChecked) {
+// Qt's bridge to AT-SPI drops the "checkable" state, so the toggle says it by its role, also
+// while it is off.
+TEST_F(AccessibleWindows, MenuItemsAreNamedAndTheToggleIsACheckBoxOnOrOff) {
     MenuView menu(ScrollTap::shared(), Prefs::shared());
     menu.popup(QPoint(0, 0));
-    QAccessibleInterface* on = accessible::find(&menu, QAccessible::MenuItem, "Flipwright on");
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&menu);
+    EXPECT_EQ(root->role(), QAccessible::PopupMenu);
+    QAccessibleInterface* on = accessible::find(&menu, QAccessible::CheckBox, "Flipwright on");
     ASSERT_NE(on, nullptr);
+    EXPECT_EQ(on->parent(), root);
+    EXPECT_EQ(root->child(root->indexOfChild(on)), on);
     EXPECT_TRUE(on->state().checkable);
     EXPECT_TRUE(on->state().checked);
-    EXPECT_NE(accessible::find(&menu, QAccessible::MenuItem, "Quit Flipwright"), nullptr);
+    accessible::press(on, QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(Prefs::shared().enabled());
+    menu.evaluate();
+    EXPECT_EQ(on->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(on->state().checkable);
+    EXPECT_FALSE(on->state().checked);
+    QAccessibleInterface* quit = accessible::find(&menu, QAccessible::MenuItem, "Quit Flipwright");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_FALSE(quit->state().checkable);
+    QAccessibleInterface* status = root->child(2);
+    EXPECT_EQ(status->role(), QAccessible::MenuItem);
+    EXPECT_TRUE(status->state().disabled);
+    EXPECT_EQ(root->child(1)->role(), QAccessible::Separator);
     expectNamed(&menu);
+}
+
+// A window reaches assistive tools as a frame called by its title, whatever widget it is; the
+// kit's cards as panes called by theirs.
+TEST_F(AccessibleWindows, WindowsAreFramesAndCardsNamedPanes) {
+    platform::ui::installAccessibility();
+    QWidget plain(nullptr, Qt::Window);
+    plain.setWindowTitle("Plain");
+    QWidget inner(&plain);
+    platform::ui::Card card("All set");
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&plain);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), "Plain");
+    EXPECT_NE(QAccessible::queryAccessibleInterface(&inner)->role(), QAccessible::Window);
+    QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(&card);
+    EXPECT_EQ(pane->role(), QAccessible::Grouping);
+    EXPECT_EQ(pane->text(QAccessible::Name), "All set");
 }
 
 }  // namespace
