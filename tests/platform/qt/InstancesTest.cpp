@@ -356,6 +356,11 @@ class NoDescriptorsLeft {
 };
 
 TEST(Instances, OutOfDescriptorsAWaitingConnectionIsTakenOffTheQueue) {
+#ifdef FLIPWRIGHT_SANITIZED
+    // The sanitizers' own checks open descriptors (a pipe to probe memory), and fail without
+    // them. The plain build runs this, and the exhaustion script runs the sanitized program.
+    GTEST_SKIP() << "needs descriptors the sanitizer runtime would also want";
+#endif
     Folder dir;
     platform::standin::VirtualTime time;
     platform::qt::Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright",
