@@ -122,7 +122,8 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
     // What that decision does to an event, the horizontal choice already applied.
     enum class Flip : std::uint8_t { none, bothAxes, vertical };
     Flip decidedFlip_ = Flip::none;
-    // The counter of that decision's kind and flip, so a later event of it costs one increment.
+    // Events by kind and flip; `decidedCount_` is the counter of the last decision, so that an
+    // event it stands for costs one increment.
     std::array<Counts, 2> counts_{};
     std::uint64_t* decidedCount_ = &counts_[0].passed;
     std::uint64_t disabledByTimeout_ = 0;
