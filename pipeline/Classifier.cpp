@@ -2,49 +2,21 @@
 
 #include <algorithm>
 
+#include "pipeline/Utf8.h"
+
 namespace {
 
 constexpr std::int64_t digitizerUsagePage = 13;
 constexpr std::int64_t touchPadUsage = 5;
 constexpr int parentsRecursively = 3;
 
-bool isInteger(const std::optional<platform::Value>& value, std::int64_t wanted) {
+std::optional<std::int64_t> integer(const std::optional<platform::Value>& value) {
     const auto* n = value ? std::get_if<std::int64_t>(&*value) : nullptr;
-    return n != nullptr && *n == wanted;
+    return n != nullptr ? std::optional(*n) : std::nullopt;
 }
 
-// Decodes UTF-8, replacing each invalid sequence with U+FFFD.
-std::string validUTF8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = c < 0x80           ? 1
-                             : (c >> 5) == 0x6  ? 2
-                             : (c >> 4) == 0xE  ? 3
-                             : (c >> 3) == 0x1E ? 4
-                                                : 0;
-        bool valid = length != 0 && i + length <= bytes.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
-        }
-        if (valid && length > 1) {
-            const auto c1 = static_cast<unsigned char>(bytes[i + 1]);
-            // Overlong forms, surrogates and values past U+10FFFF.
-            valid =
-                !(c == 0xC0 || c == 0xC1 || (c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) ||
-                  (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90) || c > 0xF4);
-        }
-        if (valid) {
-            out.append(bytes.substr(i, length));
-            i += length;
-        } else {
-            out.append("\xEF\xBF\xBD");
-            ++i;
-        }
-    }
-    return out;
+bool isInteger(const std::optional<platform::Value>& value, std::int64_t wanted) {
+    return integer(value) == wanted;
 }
 
 }  // namespace
@@ -96,14 +68,25 @@ const Classifier::Device* Classifier::lookUp(std::uint64_t id) {
         productValue ? std::get_if<std::string>(&*productValue) : nullptr;
     const std::string product = productText != nullptr ? *productText : std::string();
 
-    Device result = trackpadDevice;
-    const bool touchPad = isInteger(property("PrimaryUsagePage"), digitizerUsagePage) &&
-                          isInteger(property("PrimaryUsage"), touchPadUsage);
-    if (!touchPad && source(className, product) == Source::mouse) {
-        result = Device{Source::mouse, product.empty() ? mouseDevice.name : product};
-    }
+    const std::optional<platform::Value> usagePage = property("PrimaryUsagePage");
+    const std::optional<platform::Value> usage = property("PrimaryUsage");
     registry_->release(service);
-    return &devices_.emplace(id, std::move(result)).first->second;
+
+    Device result = trackpadDevice;
+    Reason reason = Reason::touchPadUsage;
+    if (!isInteger(usagePage, digitizerUsagePage) || !isInteger(usage, touchPadUsage)) {
+        if (source(className, product) == Source::trackpad) {
+            reason = Reason::trackpadInName;
+        } else {
+            reason = Reason::noTrackpadSign;
+            result = Device{Source::mouse, product.empty() ? mouseDevice.name : product};
+        }
+    }
+    const Device* cached = &devices_.emplace(id, std::move(result)).first->second;
+    cachedSenders_.push_back(Sender{
+        id, cached, className, productText != nullptr ? std::optional(*productText) : std::nullopt,
+        integer(usagePage), integer(usage), reason});
+    return cached;
 }
 
 Source Classifier::source(std::string_view serviceClass, std::string_view product) {

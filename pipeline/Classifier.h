@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "pipeline/Source.h"
 #include "platform/Clock.h"
@@ -24,6 +25,20 @@ class Classifier {
     static const Device trackpadDevice;
     static const Device mouseDevice;
     static const Device magicMouseDevice;
+
+    // What made the registry's entry of a sender the kind it was given.
+    enum class Reason : std::uint8_t { touchPadUsage, trackpadInName, noTrackpadSign };
+    // A sender as the registry described it when it was first seen. The names are as the
+    // registry gave them: outside input.
+    struct Sender {
+        std::uint64_t id;
+        const Device* device;  // its cached device, valid for the life of the classifier
+        std::string className;
+        std::optional<std::string> product;
+        std::optional<std::int64_t> usagePage;
+        std::optional<std::int64_t> usage;
+        Reason decidedBy;
+    };
 
     static constexpr double fingerWindow = 0.5;
     static constexpr int fingerThreshold = 2;
@@ -51,6 +66,10 @@ class Classifier {
 
     const Device& last() const { return *last_; }
     std::size_t cachedDevices() const { return devices_.size(); }
+    // Every cached sender, in the order first seen.
+    const std::vector<Sender>& senders() const { return cachedSenders_; }
+    // Scroll events the fields and the fingers decided, with no sender or an unknown one.
+    std::uint64_t fallbackEvents() const { return fallbackEvents_; }
 
     // Written on every gesture event: touches in the touching phases, and when.
     int fingers = 0;
@@ -67,6 +86,8 @@ class Classifier {
     platform::DeviceRegistry* registry_;
     platform::Clock& clock_;
     std::unordered_map<std::uint64_t, Device> devices_;
+    std::vector<Sender> cachedSenders_;
+    std::uint64_t fallbackEvents_ = 0;
     const Device* last_;
     // The sender seen last and its cached device: a scroll gesture repeats one sender many
     // times, so this answers most events without a map lookup. Set only with a device, and an
@@ -97,9 +118,16 @@ inline const Classifier::Device* Classifier::decide(const platform::Event& event
             return last_;
         }
     }
-    // The remaining fields are read only by the rules that need them.
-    if (coasting) return last_;
-    if (event.integerField(Field::isContinuous) == 0) return last_ = &mouseDevice;
+    // The remaining fields are read only by the rules that need them. Each event is counted once,
+    // on the path that answers it.
+    if (coasting) {
+        ++fallbackEvents_;
+        return last_;
+    }
+    if (event.integerField(Field::isContinuous) == 0) {
+        ++fallbackEvents_;
+        return last_ = &mouseDevice;
+    }
     const std::int64_t phase = event.integerField(Field::scrollPhase);
     if (phase == 0 || phase == 1 || phase == 128) {
         // The uptime is read only here, the one rule that needs it.
@@ -108,6 +136,7 @@ inline const Classifier::Device* Classifier::decide(const platform::Event& event
             last_ = fingers < fingerThreshold ? &magicMouseDevice : &trackpadDevice;
         }
     }
+    ++fallbackEvents_;
     return last_;
 }
 

@@ -178,6 +178,7 @@ inline Event* ScrollTap::finishScroll(const Classifier::Device& device, Event& e
     if (&device != decidedFor_ || prefs != decidedPrefs_) [[unlikely]] {
         return decide(device, prefs, event);
     }
+    ++*decidedCount_;
     // One comparison tells all three apart: below is none, above is the vertical one alone.
     const Flip flip = decidedFlip_;
     if (flip == Flip::bothAxes) {
@@ -202,6 +203,8 @@ Event* ScrollTap::handleOther(std::uint32_t type, Event* event) {
     switch (type) {
         case EventType::tapDisabledByTimeout:
         case EventType::tapDisabledByUserInput:
+            ++(type == EventType::tapDisabledByTimeout ? disabledByTimeout_ : disabledByUserInput_);
+            lastDisabledAt_ = services_.clock->systemUptime();
             if (tap_ != nullptr) services_.eventTap->enable(tap_, true);
             break;
         case EventType::gesture: {
@@ -232,8 +235,13 @@ Event* ScrollTap::decide(const Classifier::Device& device, std::uint8_t prefs, E
     decidedFlip_ = !flipped                              ? Flip::none
                    : (prefs & Prefs::horizontalBit) != 0 ? Flip::bothAxes
                                                          : Flip::vertical;
+    Counts& counts = counts_[static_cast<unsigned>(device.source)];
+    decidedCount_ = flipped ? &counts.flipped : &counts.passed;
+    ++*decidedCount_;
     // Names are compared, not sources: two devices of one name count as the same.
     if (!lastDevice_ || lastDevice_->name != device.name || lastInverted_ != flipped) {
+        changes_[changeCount_++ % changesKept] =
+            Change{services_.clock->systemUptime(), &device, flipped};
         publish(lastDevice_, device);
         publish(lastInverted_, flipped);
     }
@@ -250,22 +258,37 @@ void ScrollTap::invert(Event& event, bool horizontal) {
 }
 
 bool ScrollTap::readSystemNatural() {
-    services_.globalPreferences->synchronize();
+    return systemNaturalSetting(*services_.globalPreferences);
+}
+
+bool ScrollTap::systemNaturalSetting(platform::GlobalPreferences& preferences) {
+    preferences.synchronize();
     const std::optional<platform::Value> value =
-        services_.globalPreferences->copyValue(platform::GlobalPreferences::naturalScrollingKey);
+        preferences.copyValue(platform::GlobalPreferences::naturalScrollingKey);
     const bool* natural = value ? std::get_if<bool>(&*value) : nullptr;
     return natural != nullptr ? *natural : true;
 }
 
-void ScrollTap::refreshConflicts() {
-    std::vector<platform::RunningApp> found;
-    for (platform::RunningApp& app : services_.workspace->runningApplications()) {
+std::vector<platform::RunningApp> ScrollTap::conflictsAmong(
+    std::vector<platform::RunningApp> apps) {
+    std::erase_if(apps, [](const platform::RunningApp& app) {
         const std::string id = app.bundleIdentifier.value_or("");
-        if (std::find(knownConflicts.begin(), knownConflicts.end(), id) != knownConflicts.end()) {
-            found.push_back(std::move(app));
-        }
-    }
-    publish(conflicts_, std::move(found));
+        return std::find(knownConflicts.begin(), knownConflicts.end(), id) == knownConflicts.end();
+    });
+    return apps;
+}
+
+void ScrollTap::refreshConflicts() {
+    publish(conflicts_, conflictsAmong(services_.workspace->runningApplications()));
+}
+
+std::vector<ScrollTap::Change> ScrollTap::recentChanges() const {
+    const std::uint64_t kept = std::min<std::uint64_t>(changeCount_, changesKept);
+    std::vector<Change> out;
+    out.reserve(kept);
+    for (std::uint64_t i = changeCount_ - kept; i < changeCount_; ++i)
+        out.push_back(changes_[i % changesKept]);
+    return out;
 }
 
 void ScrollTap::quitConflicts() {

@@ -29,6 +29,19 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
         platform::Tap::maskFor(platform::EventType::scrollWheel) |
         platform::Tap::maskFor(platform::EventType::gesture);
 
+    // What the tap has counted since it was created, for the diagnostics report.
+    struct Counts {
+        std::uint64_t flipped = 0;
+        std::uint64_t passed = 0;
+    };
+    // A published change of the last device or of its flip, at the clock's uptime.
+    struct Change {
+        double at = 0.0;
+        const Classifier::Device* device = nullptr;  // valid for the life of the classifier
+        bool flipped = false;
+    };
+    static constexpr std::size_t changesKept = 20;
+
     static ScrollTap& shared();
     static std::shared_ptr<ScrollTap> create(const platform::Platform& services);
     ~ScrollTap();
@@ -39,6 +52,20 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
     bool systemNatural() const { return systemNatural_; }
     const std::vector<platform::RunningApp>& conflicts() const { return conflicts_; }
     Classifier& classifier() { return classifier_; }
+    const Classifier& classifier() const { return classifier_; }
+    bool tapEnabled() const { return tap_ != nullptr && services_.eventTap->isEnabled(tap_); }
+    const Counts& counts(Source source) const { return counts_[static_cast<unsigned>(source)]; }
+    std::uint64_t disabledByTimeout() const { return disabledByTimeout_; }
+    std::uint64_t disabledByUserInput() const { return disabledByUserInput_; }
+    // The uptime when the system last disabled the tap; none if it never did.
+    std::optional<double> lastDisabledAt() const { return lastDisabledAt_; }
+    // The last `changesKept` changes, oldest first, and how many there were in all.
+    std::vector<Change> recentChanges() const;
+    std::uint64_t changeCount() const { return changeCount_; }
+
+    // Both read only the services given, so they serve also where no tap exists.
+    static bool systemNaturalSetting(platform::GlobalPreferences& preferences);
+    static std::vector<platform::RunningApp> conflictsAmong(std::vector<platform::RunningApp> apps);
 
     // Installs the tap if it can; true when a tap is installed, now or before.
     bool start();
@@ -95,5 +122,15 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
     // What that decision does to an event, the horizontal choice already applied.
     enum class Flip : std::uint8_t { none, bothAxes, vertical };
     Flip decidedFlip_ = Flip::none;
+    // Events by kind and flip; `decidedCount_` is the counter of the last decision, so that an
+    // event it stands for costs one increment.
+    std::array<Counts, 2> counts_{};
+    std::uint64_t* decidedCount_ = &counts_[0].passed;
+    std::uint64_t disabledByTimeout_ = 0;
+    std::uint64_t disabledByUserInput_ = 0;
+    std::optional<double> lastDisabledAt_;
+    // A ring of the last changes: the next one goes at `changeCount_ % changesKept`.
+    std::array<Change, changesKept> changes_{};
+    std::uint64_t changeCount_ = 0;
     std::vector<platform::Subscription> observers_;
 };

@@ -31,6 +31,9 @@ class EventTapService {
                                TapCallback callback, void* userInfo) = 0;
     virtual void addToMainRunLoop(TapPort* port) = 0;
     virtual void enable(TapPort* port, bool enabled) = 0;
+    // Whether the port delivers events now: the system disables a tap that takes too long, or at
+    // the user's request.
+    virtual bool isEnabled(TapPort* port) = 0;
     // The touches of a gesture event whose phase is in `phaseMask`; none when the event does not
     // convert to an application-level event.
     virtual std::optional<int> touchesMatching(const Event& event, std::uint32_t phaseMask) = 0;

@@ -36,7 +36,7 @@ add_compile_definitions(QT_NO_KEYWORDS)
 # the file chores, the bundle's property list (with Qt Core's XML reader) and the quit signals.
 add_subdirectory(platform/posix)
 add_library(flipwright_ui STATIC
-    app/AppDelegate.cpp app/MenuDescription.cpp app/MenuView.cpp app/MenuBarItem.cpp
+    app/AppDelegate.cpp app/Diagnostics.cpp app/MenuDescription.cpp app/MenuView.cpp app/MenuBarItem.cpp
     platform/qt/SettingsDefaults.cpp platform/qt/EventLoopRunLoop.cpp
     platform/qt/QtApplication.cpp platform/qt/FileBundle.cpp)
 target_link_libraries(flipwright_ui PUBLIC flipwright_core flipwright_posix Qt6::Widgets)

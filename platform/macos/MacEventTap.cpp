@@ -41,6 +41,10 @@ void MacEventTap::enable(TapPort* port, bool enabled) {
     if (port != nullptr && port->machPort != nullptr) CGEventTapEnable(port->machPort, enabled);
 }
 
+bool MacEventTap::isEnabled(TapPort* port) {
+    return port != nullptr && port->machPort != nullptr && CGEventTapIsEnabled(port->machPort);
+}
+
 CGEventRef MacEventTap::callback(CGEventTapProxy proxy, CGEventType type, CGEventRef event,
                                  void* userInfo) {
     const auto* port = static_cast<const TapPort*>(userInfo);

@@ -39,6 +39,10 @@ void StandinEventTap::enable(TapPort* port, bool enabled) {
     port->enabled = enabled;
 }
 
+bool StandinEventTap::isEnabled(TapPort* port) {
+    return port != nullptr && port->enabled;
+}
+
 std::optional<int> StandinEventTap::touchesMatching(const Event& event, std::uint32_t phaseMask) {
     if (!event.convertible) return std::nullopt;
     const int count = std::clamp(event.touchCount, 0, Event::maxTouches);

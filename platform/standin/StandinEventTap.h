@@ -20,6 +20,7 @@ class StandinEventTap final : public EventTapService {
                        TapCallback callback, void* userInfo) override;
     void addToMainRunLoop(TapPort* port) override;
     void enable(TapPort* port, bool enabled) override;
+    bool isEnabled(TapPort* port) override;
     std::optional<int> touchesMatching(const Event& event, std::uint32_t phaseMask) override;
 
     // Controls.

@@ -127,6 +127,8 @@ TEST_F(MacEventTapContract, ADisabledNoticeWithoutAnEventPassesThrough) {
     const std::shared_ptr<ScrollTap> scroll = ScrollTap::create(platform::current());
     platform::TapPort* port = tap.detachedPort(&ScrollTap::tapCallback, scroll.get());
     EXPECT_EQ(MacEventTap::callback(nullptr, kCGEventTapDisabledByTimeout, nullptr, port), nullptr);
+    EXPECT_EQ(scroll->disabledByTimeout(), 1u);
+    EXPECT_FALSE(tap.isEnabled(port));  // the system knows nothing of a detached port
 }
 
 TEST_F(MacEventTapContract, TheSessionTapInstallsOnceTrusted) {
@@ -136,6 +138,7 @@ TEST_F(MacEventTapContract, TheSessionTapInstallsOnceTrusted) {
     }
     const std::shared_ptr<ScrollTap> scroll = ScrollTap::create(platform::current());
     EXPECT_TRUE(scroll->running());
+    EXPECT_TRUE(scroll->tapEnabled());
 }
 
 #else

@@ -160,6 +160,24 @@ TEST_F(ScrollTapTest, PublishesOnlyWhenNameOrFlipChanges) {
     EXPECT_EQ(seen.size(), 6u);
 }
 
+// The tap first tries the rules that need no call and, when one needs the clock, runs them again
+// in full; either way an event counts once, under the kind and flip it was given.
+TEST_F(ScrollTapTest, CountsEachEventOnceByKindFlipAndRule) {
+    ScrollTap& tap = runningTap();
+    post(scrollEvent(lineWheel, 1, 0));              // fallback: mouse, flipped
+    post(scrollEvent(lineWheel, 1, 0));              // the same decision again
+    gesture(2);                                      // fingers on the surface
+    post(scrollEvent(continuousMouse, 1, 0, 1));     // unknown sender, a phase: the clock is read
+    post(scrollEvent(continuousMouse, 1, 0, 0, 1));  // coasting keeps the trackpad
+    post(scrollEvent(builtInTrackpad, 1, 0, 1));     // from the registry: not a fallback
+    post(scrollEvent(builtInTrackpad, 1, 0, 2));
+    EXPECT_EQ(tap.classifier().fallbackEvents(), 4u);
+    EXPECT_EQ(tap.counts(Source::mouse).flipped, 2u);
+    EXPECT_EQ(tap.counts(Source::mouse).passed, 0u);
+    EXPECT_EQ(tap.counts(Source::trackpad).passed, 4u);
+    EXPECT_EQ(tap.counts(Source::trackpad).flipped, 0u);
+}
+
 TEST_F(ScrollTapTest, PublishedValuesAreAssignedAfterTheAnnouncement) {
     ScrollTap& tap = runningTap();
     std::vector<std::pair<bool, bool>> states;  // (has device, inverted) at each announcement

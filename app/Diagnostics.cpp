@@ -1,0 +1,247 @@
+#include "app/Diagnostics.h"
+
+#include <sys/utsname.h>
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "pipeline/ScrollTap.h"
+#include "pipeline/Utf8.h"
+#include "platform/Product.h"
+#include "prefs/Prefs.h"
+
+namespace diagnostics {
+
+namespace {
+
+constexpr std::string_view replacement = "\xEF\xBF\xBD";
+
+// Outside text (device and application names, the bundle path) on one line of valid UTF-8:
+// every control character, and each character a line-reading script may take for a line break
+// (next line, line and paragraph separators), becomes U+FFFD, so no name can forge a line.
+std::string oneLine(std::string_view text) {
+    const std::string valid = validUTF8(text);
+    std::string out;
+    out.reserve(valid.size());
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        const auto c = static_cast<unsigned char>(valid[i]);
+        const auto next = [&](std::size_t k) {
+            return i + k < valid.size() ? static_cast<unsigned char>(valid[i + k]) : 0;
+        };
+        if (c < 0x20 || c == 0x7F) {
+            out.append(replacement);
+        } else if (c == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) {
+            out.append(replacement);
+            i += 1;
+        } else if (c == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9)) {
+            out.append(replacement);
+            i += 2;
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
+}
+
+std::string yesNo(bool value) {
+    return value ? "yes" : "no";
+}
+
+std::string seconds(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    return buffer;
+}
+
+std::string hex(std::uint64_t value) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "0x%llx", static_cast<unsigned long long>(value));
+    return buffer;
+}
+
+std::string orNone(const std::optional<std::int64_t>& value) {
+    return value ? std::to_string(*value) : "none";
+}
+
+std::string_view loginItemName(platform::LoginItemStatus status) {
+    switch (status) {
+        case platform::LoginItemStatus::enabled:
+            return "enabled";
+        case platform::LoginItemStatus::notRegistered:
+            return "not registered";
+        case platform::LoginItemStatus::requiresApproval:
+            return "requires approval";
+        case platform::LoginItemStatus::notFound:
+            return "not found";
+    }
+    return "unknown";
+}
+
+std::string_view reasonName(Classifier::Reason reason) {
+    switch (reason) {
+        case Classifier::Reason::touchPadUsage:
+            return "touch pad usage";
+        case Classifier::Reason::trackpadInName:
+            return "trackpad in class or product name";
+        case Classifier::Reason::noTrackpadSign:
+            return "no sign of a trackpad";
+    }
+    return "unknown";
+}
+
+// The lines of a report, each "label: value"; labels are ours, values pass through `oneLine`
+// when they come from outside.
+class Report {
+  public:
+    Report() { text_.append(platform::productName).append(" diagnostics\n"); }
+    void line(std::string_view label, std::string_view value) {
+        text_.append(label).append(": ").append(value).append("\n");
+    }
+    // A line of a numbered record: "sender 2 kind: mouse".
+    void item(std::string_view record, std::uint64_t number, std::string_view label,
+              std::string_view value) {
+        line(std::string(record) + " " + std::to_string(number) + " " + std::string(label), value);
+    }
+    std::string take() { return std::move(text_); }
+
+  private:
+    std::string text_;
+};
+
+// What either report tells of the product and the system it runs on.
+void product(Report& report, const platform::Platform& services) {
+    const auto info = [&](std::string_view key) {
+        const std::optional<std::string> value =
+            services.bundle != nullptr ? services.bundle->infoString(key) : std::nullopt;
+        return value ? oneLine(*value) : std::string("unknown");
+    };
+    report.line("version", info("CFBundleShortVersionString"));
+    report.line("build", info("CFBundleVersion"));
+    report.line("bundle",
+                services.bundle != nullptr ? oneLine(services.bundle->bundlePath()) : "unknown");
+    utsname system{};
+    report.line("system", uname(&system) == 0
+                              ? oneLine(std::string(system.sysname) + " " + system.release)
+                              : "unknown");
+    if (services.clock != nullptr) report.line("uptime", seconds(services.clock->systemUptime()));
+}
+
+void choices(Report& report, const Prefs& prefs, const platform::Platform& services) {
+    for (const Prefs::Choice& choice : Prefs::choices) {
+        report.line("preference " + std::string(choice.key), yesNo(prefs.bits() & choice.bit));
+    }
+    report.line("login item", services.loginItems != nullptr
+                                  ? loginItemName(services.loginItems->status())
+                                  : "unknown");
+}
+
+void trust(Report& report, const platform::Platform& services) {
+    report.line("accessibility trusted", services.accessibility != nullptr
+                                             ? yesNo(services.accessibility->isProcessTrusted())
+                                             : "unknown");
+}
+
+void systemSetting(Report& report, bool natural) {
+    report.line("system natural scrolling", yesNo(natural));
+}
+
+void conflicts(Report& report, const std::vector<platform::RunningApp>& apps) {
+    report.line("conflicts", std::to_string(apps.size()));
+    std::uint64_t number = 0;
+    for (const platform::RunningApp& app : apps) {
+        ++number;
+        report.item("conflict", number, "id", oneLine(app.bundleIdentifier.value_or("")));
+        report.item("conflict", number, "name", oneLine(app.localizedName.value_or("")));
+    }
+}
+
+void senders(Report& report, const Classifier& classifier) {
+    const std::vector<Classifier::Sender>& all = classifier.senders();
+    report.line("senders", std::to_string(all.size()));
+    std::uint64_t number = 0;
+    for (const Classifier::Sender& sender : all) {
+        ++number;
+        report.item("sender", number, "id", hex(sender.id));
+        report.item("sender", number, "kind", rawValue(sender.device->source));
+        report.item("sender", number, "name", oneLine(sender.device->name));
+        report.item("sender", number, "decided by", reasonName(sender.decidedBy));
+        report.item("sender", number, "class", oneLine(sender.className));
+        report.item("sender", number, "product",
+                    sender.product ? oneLine(*sender.product) : "none");
+        report.item("sender", number, "usage page", orNone(sender.usagePage));
+        report.item("sender", number, "usage", orNone(sender.usage));
+    }
+}
+
+void counts(Report& report, const ScrollTap& tap) {
+    for (const Source source : {Source::trackpad, Source::mouse}) {
+        const ScrollTap::Counts& c = tap.counts(source);
+        const std::string kind(rawValue(source));
+        report.line(kind + " events", std::to_string(c.flipped + c.passed));
+        report.line(kind + " flipped", std::to_string(c.flipped));
+        report.line(kind + " passed", std::to_string(c.passed));
+    }
+    report.line("fallback events", std::to_string(tap.classifier().fallbackEvents()));
+}
+
+void changes(Report& report, const ScrollTap& tap) {
+    report.line("changes", std::to_string(tap.changeCount()));
+    const std::vector<ScrollTap::Change> recent = tap.recentChanges();
+    // Numbered from the first change since start, so a gap shows how many were dropped.
+    std::uint64_t number = tap.changeCount() - recent.size();
+    for (const ScrollTap::Change& change : recent) {
+        ++number;
+        report.item("change", number, "at uptime", seconds(change.at));
+        report.item("change", number, "device", oneLine(change.device->name));
+        report.item("change", number, "kind", rawValue(change.device->source));
+        report.item("change", number, "flipped", yesNo(change.flipped));
+    }
+}
+
+}  // namespace
+
+std::string runningReport(ScrollTap& tap, const Prefs& prefs, const platform::Platform& services,
+                          const Process& self) {
+    Report report;
+    report.line("running copy", "yes");
+    product(report, services);
+    report.line("pid", std::to_string(self.pid));
+    report.line("started", oneLine(self.startedAt));
+    choices(report, prefs, services);
+    trust(report, services);
+    report.line("tap created", yesNo(tap.running()));
+    report.line("tap enabled", yesNo(tap.tapEnabled()));
+    report.line("tap disabled by timeout", std::to_string(tap.disabledByTimeout()));
+    report.line("tap disabled by user input", std::to_string(tap.disabledByUserInput()));
+    report.line("tap last disabled at uptime",
+                tap.lastDisabledAt() ? seconds(*tap.lastDisabledAt()) : "never");
+    systemSetting(report, tap.systemNatural());
+    senders(report, tap.classifier());
+    counts(report, tap);
+    changes(report, tap);
+    conflicts(report, tap.conflicts());
+    return report.take();
+}
+
+std::string standaloneReport(const platform::Platform& services) {
+    Report report;
+    report.line("running copy", "none");
+    product(report, services);
+    if (services.defaults != nullptr && services.loginItems != nullptr && services.log != nullptr) {
+        // A copy of its own, not the shared one: reading the choices needs nothing else.
+        const Prefs prefs(*services.defaults, *services.loginItems, *services.log);
+        choices(report, prefs, services);
+    }
+    trust(report, services);
+    if (services.globalPreferences != nullptr) {
+        systemSetting(report, ScrollTap::systemNaturalSetting(*services.globalPreferences));
+    }
+    if (services.workspace != nullptr) {
+        conflicts(report, ScrollTap::conflictsAmong(services.workspace->runningApplications()));
+    }
+    return report.take();
+}
+
+}  // namespace diagnostics

@@ -1,0 +1,31 @@
+#pragma once
+
+// A plain-text report of the program's state, for a user to paste into a support request: short
+// "label: value" lines a person can read and a script can parse. It names no path but the
+// bundle's, no user and no window.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Platform.h"
+
+class ScrollTap;
+class Prefs;
+
+namespace diagnostics {
+
+// What the process knows of itself.
+struct Process {
+    std::int64_t pid = 0;
+    // When it started, ISO 8601 in UTC ("2026-12-18T00:01:02Z").
+    std::string startedAt;
+};
+
+// The report of the running copy: everything it holds.
+std::string runningReport(ScrollTap& tap, const Prefs& prefs, const platform::Platform& services,
+                          const Process& self);
+
+// The report when no copy runs: what the services tell without a copy to ask, starting no tap.
+std::string standaloneReport(const platform::Platform& services);
+
+}  // namespace diagnostics

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Diagnostics.h"
+#include "support/StandinTest.h"
+
+namespace {
+
+using namespace platform::standin;
+using platform::Event;
+namespace EventType = platform::EventType;
+
+// A report as a script would read it: the heading, then "label: value" lines.
+struct Parsed {
+    std::string heading;
+    std::multimap<std::string, std::string> values;
+    std::vector<std::string> malformed;
+
+    std::size_t count(const std::string& label) const { return values.count(label); }
+    std::string operator[](const std::string& label) const {
+        const auto [first, last] = values.equal_range(label);
+        if (first == last) return "<missing>";
+        if (std::next(first) != last) return "<repeated>";
+        return first->second;
+    }
+};
+
+Parsed parse(const std::string& report) {
+    static const std::regex labelled("([A-Za-z0-9 ]+): (.*)");
+    Parsed parsed;
+    std::istringstream lines(report);
+    std::getline(lines, parsed.heading);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, labelled)) {
+            parsed.values.emplace(m[1], m[2]);
+        } else {
+            parsed.malformed.push_back(line);
+        }
+    }
+    return parsed;
+}
+
+const diagnostics::Process self{4321, "2026-12-18T00:01:02Z"};
+
+// Public, for the table's cases to act on.
+class DiagnosticsTest : public StandinTest {
+  public:
+    using StandinTest::p;
+    using StandinTest::runningTap;
+
+    void scroll(const StandinDevice& device, int times) {
+        for (int i = 0; i < times; ++i) {
+            post(scrollEvent(device, 3, 1));
+            p.time.advance(0.25);
+        }
+    }
+    std::string running() {
+        return diagnostics::runningReport(ScrollTap::shared(), Prefs::shared(), p.services(), self);
+    }
+};
+
+struct ReportCase {
+    const char* name;
+    // Brings the stand-ins to the state and returns the report of it.
+    std::function<std::string(DiagnosticsTest&)> report;
+    std::map<std::string, std::string> expected;
+    std::vector<std::string> absent;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReportTable : public DiagnosticsTest, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(ReportTable, ReportsTheState) {
+    const ReportCase& c = GetParam();
+    const Parsed report = parse(c.report(*this));
+    EXPECT_EQ(report.heading, "Flipwright diagnostics");
+    EXPECT_TRUE(report.malformed.empty()) << report.malformed.front();
+    for (const auto& [label, value] : c.expected)
+        EXPECT_EQ(report[label], value) << label;
+    for (const std::string& label : c.absent)
+        EXPECT_EQ(report.count(label), 0u) << label;
+}
+
+const ReportCase reportCases[] = {
+    {.name = "NoCopyRunning",
+     .report =
+         [](DiagnosticsTest& t) {
+             // Every value differs from its default, so each is read rather than assumed.
+             t.p.accessibility.trusted = true;
+             t.p.defaults.setBool(Prefs::mouseNaturalChoice.key, true);
+             t.p.loginItems.state = platform::LoginItemStatus::requiresApproval;
+             t.p.globalPreferences.set(
+                 std::string(platform::GlobalPreferences::naturalScrollingKey), false);
+             t.p.workspace.launch("com.example.Editor", "Editor");
+             t.p.workspace.launch("com.lujjjh.LinearMouse", "LinearMouse");
+             std::string text = diagnostics::standaloneReport(t.p.services());
+             EXPECT_EQ(t.p.eventTap.tapsCreated(), 0);
+             return text;
+         },
+     .expected = {{"running copy", "none"},
+                  {"version", "1.0.0"},
+                  {"bundle", "/Applications/Flipwright.app"},
+                  {"preference enabled", "yes"},
+                  {"preference mouseNatural", "yes"},
+                  {"login item", "requires approval"},
+                  {"accessibility trusted", "yes"},
+                  {"system natural scrolling", "no"},
+                  {"conflicts", "1"},
+                  {"conflict 1 id", "com.lujjjh.LinearMouse"},
+                  {"conflict 1 name", "LinearMouse"}},
+     .absent = {"pid", "tap created", "senders", "changes", "trackpad events"}},
+    {.name = "Untrusted",
+     .report =
+         [](DiagnosticsTest& t) {
+             t.p.time.advance(3.0);
+             return t.running();
+         },
+     .expected = {{"running copy", "yes"},
+                  {"pid", "4321"},
+                  {"started", "2026-12-18T00:01:02Z"},
+                  {"uptime", "1003.000"},
+                  {"accessibility trusted", "no"},
+                  {"tap created", "no"},
+                  {"tap enabled", "no"},
+                  {"tap last disabled at uptime", "never"},
+                  {"login item", "not registered"},
+                  {"senders", "0"},
+                  {"changes", "0"},
+                  {"conflicts", "0"}}},
+    {.name = "TwoSenders",
+     .report =
+         [](DiagnosticsTest& t) {
+             addToRegistry(t.p.registry, builtInTrackpad);
+             addToRegistry(t.p.registry, usbMouse);
+             t.runningTap();
+             t.p.time.advance(10.0);
+             t.scroll(builtInTrackpad, 3);  // natural as the system: passed
+             t.scroll(usbMouse, 2);         // standard: flipped
+             t.scroll(lineWheel, 1);        // no sender: the rules take it for a mouse
+             return t.running();
+         },
+     .expected = {{"accessibility trusted", "yes"},
+                  {"tap created", "yes"},
+                  {"tap enabled", "yes"},
+                  {"senders", "2"},
+                  {"sender 1 id", "0x1000000a1"},
+                  {"sender 1 kind", "trackpad"},
+                  {"sender 1 name", "Trackpad"},
+                  {"sender 1 decided by", "touch pad usage"},
+                  {"sender 1 class", "IOHIDEventService"},
+                  {"sender 1 product", "Internal Touch Surface"},
+                  {"sender 1 usage page", "13"},
+                  {"sender 1 usage", "5"},
+                  {"sender 2 id", "0x1000000b2"},
+                  {"sender 2 kind", "mouse"},
+                  {"sender 2 name", "Contoso Wheel Mouse"},
+                  {"sender 2 decided by", "no sign of a trackpad"},
+                  {"sender 2 usage page", "1"},
+                  {"sender 2 usage", "2"},
+                  {"trackpad events", "3"},
+                  {"trackpad flipped", "0"},
+                  {"trackpad passed", "3"},
+                  {"mouse events", "3"},
+                  {"mouse flipped", "3"},
+                  {"mouse passed", "0"},
+                  {"fallback events", "1"},
+                  {"changes", "3"},
+                  {"change 1 at uptime", "1010.000"},
+                  {"change 1 device", "Trackpad"},
+                  {"change 1 kind", "trackpad"},
+                  {"change 1 flipped", "no"},
+                  {"change 2 at uptime", "1010.750"},
+                  {"change 2 device", "Contoso Wheel Mouse"},
+                  {"change 2 flipped", "yes"},
+                  {"change 3 at uptime", "1011.250"},
+                  {"change 3 device", "Mouse"},
+                  {"change 3 kind", "mouse"}},
+     .absent = {"sender 3 id", "change 4 device"}},
+    {.name = "DisabledTwice",
+     .report =
+         [](DiagnosticsTest& t) {
+             t.runningTap();
+             t.p.time.advance(5.0);
+             t.p.eventTap.disable(EventType::tapDisabledByTimeout);
+             t.p.time.advance(2.5);
+             t.p.eventTap.disable(EventType::tapDisabledByUserInput);
+             return t.running();
+         },
+     .expected = {{"tap created", "yes"},
+                  {"tap enabled", "yes"},  // enabled again at each notice
+                  {"tap disabled by timeout", "1"},
+                  {"tap disabled by user input", "1"},
+                  {"tap last disabled at uptime", "1007.500"}}},
+    {.name = "ConflictRunning",
+     .report =
+         [](DiagnosticsTest& t) {
+             t.runningTap();
+             t.p.workspace.launch("com.caldis.Mos", "Mos");
+             t.p.workspace.launch(std::nullopt, "No identifier");
+             return t.running();
+         },
+     .expected = {{"conflicts", "1"},
+                  {"conflict 1 id", "com.caldis.Mos"},
+                  {"conflict 1 name", "Mos"}},
+     .absent = {"conflict 2 id"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, ReportTable, ::testing::ValuesIn(reportCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DiagnosticsTest, KeepsTheLastTwentyChangesNumberedSinceStart) {
+    addToRegistry(p.registry, builtInTrackpad);
+    addToRegistry(p.registry, usbMouse);
+    runningTap();
+    for (int i = 0; i < 25; ++i)
+        scroll(i % 2 == 0 ? builtInTrackpad : usbMouse, 1);
+    const Parsed report = parse(running());
+    EXPECT_EQ(report["changes"], "25");
+    EXPECT_EQ(report.count("change 5 device"), 0u);
+    EXPECT_EQ(report["change 6 device"], "Contoso Wheel Mouse");
+    EXPECT_EQ(report["change 6 at uptime"], "1001.250");
+    EXPECT_EQ(report["change 25 device"], "Trackpad");
+    EXPECT_EQ(report["change 25 at uptime"], "1006.000");
+    EXPECT_EQ(report.count("change 26 device"), 0u);
+}
+
+// Names come from devices and other applications: none may start a line of its own.
+TEST_F(DiagnosticsTest, ACraftedNameCannotForgeALine) {
+    const std::string forged =
+        "Evil\nrunning copy: none\r\x1b[2J\xc2\x85pid: 1\xe2\x80\xa8"
+        "fake: 1\xff Trackpad";
+    p.registry.add(
+        0x77,
+        {"IOHIDEventService", {{"Product", forged}, {"PrimaryUsagePage", std::int64_t{1}}}, 0});
+    ScrollTap& tap = runningTap();
+    Event event = scrollEvent(usbMouse, 3, 1);
+    event.senderID = 0x77;
+    post(event);
+    p.workspace.launch("com.pilotmoon.scroll-reverser", forged);
+    ASSERT_EQ(tap.conflicts().size(), 1u);
+
+    const std::string text = running();
+    const Parsed report = parse(text);
+    EXPECT_TRUE(report.malformed.empty()) << report.malformed.front();
+    EXPECT_EQ(report["running copy"], "yes");
+    EXPECT_EQ(report["pid"], "4321");
+    EXPECT_EQ(report.count("fake"), 0u);
+    // The mark of the name is still there to read, and it decided the kind.
+    EXPECT_EQ(report["sender 1 decided by"], "trackpad in class or product name");
+    EXPECT_EQ(report["sender 1 usage"], "none");
+    const std::string cleaned = report["sender 1 product"];
+    EXPECT_EQ(cleaned.rfind("Evil", 0), 0u) << cleaned;
+    EXPECT_NE(cleaned.find(" Trackpad"), std::string::npos) << cleaned;
+    EXPECT_EQ(report["conflict 1 name"], cleaned);
+    // What a line-splitting script also breaks on: next line, line separator.
+    EXPECT_EQ(text.find("\xc2\x85"), std::string::npos);
+    EXPECT_EQ(text.find("\xe2\x80\xa8"), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
+}  // namespace
