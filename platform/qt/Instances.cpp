@@ -240,12 +240,16 @@ int openReserve() {
 struct Instances::Connection {
     int fd = -1;
     QSocketNotifier* notifier = nullptr;  // let go with deleteLater: it may be the one reporting
+    QSocketNotifier* writer = nullptr;    // while a long answer waits for room
     linux::Peer peer;
     std::string buffer;
+    std::string answer;
+    std::size_t sent = 0;
     ~Connection() {
-        if (notifier != nullptr) {
-            notifier->setEnabled(false);
-            notifier->deleteLater();
+        for (QSocketNotifier* n : {notifier, writer}) {
+            if (n == nullptr) continue;
+            n->setEnabled(false);
+            n->deleteLater();
         }
         if (fd >= 0) ::close(fd);
     }
@@ -529,9 +533,19 @@ void Instances::receive(const std::shared_ptr<Connection>& connection) {
 
     // Done with it either way: answered, or dropped for saying too much or nothing whole.
     drop(keep);
+    const std::string said = newline != std::string::npos && newline < maxRequestSize
+                                 ? trimmed(buffer.substr(0, newline))
+                                 : std::string();
+    if (said == "diagnostics") {
+        // Many lines: the answer is everything up to the close, after the "ok" line.
+        if (!onDiagnostics) return;
+        keep->answer = "ok\n" + onDiagnostics();
+        if (keep->answer.size() > maxReportSize) keep->answer.resize(maxReportSize);
+        sendRest(keep);
+        return;
+    }
     std::optional<Line> line;
-    if (newline != std::string::npos && newline < maxRequestSize)
-        line = parseRequest(trimmed(buffer.substr(0, newline)));
+    if (!said.empty()) line = parseRequest(said);
     if (!line) return;
     const bool refused = line->request == Request::quit && line->order && *line->order <= order_;
     // Reopen is handled before the answer, so an answer means it took place; a quit runs after
@@ -544,6 +558,62 @@ void Instances::receive(const std::shared_ptr<Connection>& connection) {
     } else if (line->request == Request::quit && onRequest) {
         onRequest(line->request);
     }
+}
+
+void Instances::sendRest(const std::shared_ptr<Connection>& connection) {
+    const std::shared_ptr<Connection> keep = connection;  // through the drop below
+    while (keep->sent < keep->answer.size()) {
+        const ssize_t put = ::send(keep->fd, keep->answer.data() + keep->sent,
+                                   keep->answer.size() - keep->sent, MSG_NOSIGNAL);
+        if (put > 0) {
+            keep->sent += static_cast<std::size_t>(put);
+            continue;
+        }
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A full buffer: the rest goes as the reader takes it, until the connection's
+            // deadline drops it, so a reader that never reads holds nothing for long.
+            if (keep->writer == nullptr) {
+                keep->notifier->setEnabled(false);
+                keep->writer = new QSocketNotifier(keep->fd, QSocketNotifier::Write, this);
+                const std::weak_ptr<Connection> weak = keep;
+                connect(keep->writer, &QSocketNotifier::activated, this, [this, weak] {
+                    if (const std::shared_ptr<Connection> c = weak.lock()) sendRest(c);
+                });
+                connections_.push_back(keep);
+            }
+            return;
+        }
+        break;  // the reader went away
+    }
+    drop(keep);
+}
+
+std::optional<std::string> Instances::diagnosticsOf(const Record& record,
+                                                    std::chrono::milliseconds timeout) const {
+    const int fd = connectTo(record.socket);
+    if (fd < 0) return std::nullopt;
+    const Clock::time_point deadline = Clock::now() + timeout;
+    std::string answer;
+    bool ended = false;
+    if (await(fd, POLLOUT, deadline) && writeText(fd, "diagnostics\n")) {
+        char chunk[4096];
+        while (answer.size() <= maxReportSize && await(fd, POLLIN, deadline)) {
+            const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+            if (got > 0) {
+                answer.append(chunk, static_cast<std::size_t>(got));
+                continue;
+            }
+            if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            ended = got == 0;
+            break;
+        }
+    }
+    ::close(fd);
+    // Cut off, refused (closed unanswered) or too long: no report to trust.
+    if (!ended || answer.size() > maxReportSize || answer.rfind("ok\n", 0) != 0)
+        return std::nullopt;
+    return answer.substr(3);
 }
 
 bool Instances::isRunning(std::int64_t pid) const {
