@@ -4,11 +4,9 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 #include <QTimer>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +18,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Diagnostics.h"
+#include "app/DiagnosticsCommand.h"
 #include "app/MenuBarItem.h"
 #include "app/SessionWindowFactory.h"
 #include "app/VisibleWindows.h"
@@ -50,24 +49,8 @@ bool hasArgument(const std::vector<std::string>& arguments, const std::string& w
     return false;
 }
 
-// When this process started, for the report: ISO 8601 in UTC.
-std::string startedAt() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    char text[32] = {};
-    if (::gmtime_r(&now, &utc) != nullptr)
-        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
-constexpr const char* diagnosticsFlag = "--diagnostics";
-// How long the running copy may take to answer: it builds the report on its main loop, which
-// a busy machine may hold up for a moment, but a person at a terminal should not wait long.
-constexpr std::chrono::milliseconds diagnosticsTimeout{2500};
-
-// The report for a support request, on standard output: the running copy's, over the control
-// channel, or, when none runs, what the services tell without it. Needs no display and changes
-// nothing: no window, no menu-bar item, no tap, no claim among the copies, no reopen.
+// The report for a support request, on standard output. Needs no display and changes nothing:
+// no window, no menu-bar item, no tap, no claim among the copies, no reopen.
 int printDiagnostics(int argc, char** argv, const std::vector<std::string>& arguments) {
     QCoreApplication app(argc, argv);
     platform::qt::ProgramPlatform services(
@@ -76,31 +59,8 @@ int printDiagnostics(int argc, char** argv, const std::vector<std::string>& argu
     // Without a display there are no screens to tell of.
     p.screens = nullptr;
     platform::install(p);
-
-    if (services.instances) {
-        using Record = platform::qt::Instances::Record;
-        const std::vector<Record> records = services.instances->running();
-        // The copy of this bundle when it runs, else the newest copy: the one a person sees.
-        auto asked = std::find_if(records.begin(), records.end(), [&](const Record& r) {
-            return r.bundlePath == services.bundle.bundlePath();
-        });
-        if (asked == records.end() && !records.empty()) asked = records.end() - 1;
-        if (asked != records.end()) {
-            if (const std::optional<std::string> report =
-                    services.instances->diagnosticsOf(*asked, diagnosticsTimeout)) {
-                std::fputs(report->c_str(), stdout);
-                return 0;
-            }
-            // A copy that ended as it was asked leaves the report to the services.
-            if (services.instances->isRunning(asked->pid)) {
-                complain(": the running copy (pid " + std::to_string(asked->pid) +
-                         ") did not answer the request for its diagnostics.");
-                return 1;
-            }
-        }
-    }
-    std::fputs(diagnostics::standaloneReport(p).c_str(), stdout);
-    return 0;
+    return diagnostics::print(
+        diagnostics::command(services.instances.get(), services.bundle.bundlePath(), p));
 }
 
 // What the program keeps resident for the rest of the day. Qt splits large fills among helper
@@ -119,10 +79,11 @@ void keepResidentSmall() {
 int main(int argc, char** argv) {
     // Taken before Qt removes the arguments it understands: the delegate looks at all of them.
     const std::vector<std::string> arguments(argv, argv + argc);
-    const diagnostics::Process self{::getpid(), startedAt()};
+    const diagnostics::Process self{::getpid(), diagnostics::utcNow()};
 
     // Before the display is looked for: the report is printed from a terminal, or over ssh.
-    if (hasArgument(arguments, diagnosticsFlag)) return printDiagnostics(argc, argv, arguments);
+    if (hasArgument(arguments, diagnostics::commandFlag))
+        return printDiagnostics(argc, argv, arguments);
 
     // Qt aborts when it cannot open its platform; say plainly why instead.
     if (const std::optional<std::string> why = platform::qt::whyNoDisplay(arguments)) {

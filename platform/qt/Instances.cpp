@@ -19,8 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/linux/Peer.h"
 #include "platform/posix/KeyValues.h"
+#include "platform/posix/LocalSockets.h"
 
 namespace platform::qt {
 
@@ -167,17 +167,13 @@ std::optional<sockaddr_un> addressOf(const std::string& path) {
     return address;
 }
 
-int streamSocket() {
-    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-}
-
 // A connection to the socket at `path`, non-blocking; -1 when nobody listens there or its
 // queue is full. A listener on the same machine completes the connection in the call itself,
 // even while it is stopped, so there is no connection in progress to wait for.
 int connectTo(const std::string& path) {
     const std::optional<sockaddr_un> address = addressOf(path);
     if (!address) return -1;
-    const int fd = streamSocket();
+    const int fd = posix::localStreamSocket();
     if (fd < 0) return -1;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         ::close(fd);
@@ -200,7 +196,7 @@ bool await(int fd, short events, Clock::time_point deadline) {
 
 // Never raises SIGPIPE: a peer that has gone away only makes the write fail.
 bool writeText(int fd, const std::string& text) {
-    return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    return posix::sendQuietly(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
 // Leaves `text` in the socket's buffer; the answer is not awaited.
@@ -241,7 +237,7 @@ struct Instances::Connection {
     int fd = -1;
     QSocketNotifier* notifier = nullptr;  // let go with deleteLater: it may be the one reporting
     QSocketNotifier* writer = nullptr;    // while a long answer waits for room
-    linux::Peer peer;
+    posix::Peer peer;
     std::string buffer;
     std::string answer;
     std::size_t sent = 0;
@@ -388,6 +384,17 @@ Instances::Claim Instances::claim() {
     }
 }
 
+bool Instances::announce() {
+    const std::optional<std::uint64_t> order = takeOrder();
+    if (!order) return false;
+    order_ = *order;
+    if (!listen() || !writeRecord()) {
+        withdraw();
+        return false;
+    }
+    return true;
+}
+
 void Instances::withdraw() {
     stopListening();
     if (recordFd_ >= 0) {
@@ -413,7 +420,7 @@ bool Instances::listen() {
     }
     ::unlink(socket_.c_str());
     const std::optional<sockaddr_un> address = addressOf(socket_);
-    const int fd = address ? streamSocket() : -1;
+    const int fd = address ? posix::localStreamSocket() : -1;
     if (fd < 0) return false;
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
         ::chmod(socket_.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 16) != 0) {
@@ -463,7 +470,7 @@ bool Instances::shed() {
     }
     if (reserveFd_ >= 0) {
         ::close(reserveFd_);
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = posix::acceptConnection(listenFd_);
         const int error = errno;
         if (fd >= 0) ::close(fd);
         reserveFd_ = openReserve();
@@ -480,7 +487,7 @@ bool Instances::shed() {
 void Instances::accept() {
     // A bounded batch a turn, so that a flood of connections leaves the loop its other work.
     for (std::size_t n = 0; n < maxConnections && listening_ && listening_->isEnabled(); ++n) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = posix::acceptConnection(listenFd_);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             if ((errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) &&
@@ -488,7 +495,7 @@ void Instances::accept() {
                 continue;
             return;
         }
-        const std::optional<linux::Peer> peer = linux::peerOf(fd);
+        const std::optional<posix::Peer> peer = posix::peerOf(fd);
         if (!peer || peer->uid != ::getuid()) {
             ::close(fd);
             continue;
@@ -563,8 +570,8 @@ void Instances::receive(const std::shared_ptr<Connection>& connection) {
 void Instances::sendRest(const std::shared_ptr<Connection>& connection) {
     const std::shared_ptr<Connection> keep = connection;  // through the drop below
     while (keep->sent < keep->answer.size()) {
-        const ssize_t put = ::send(keep->fd, keep->answer.data() + keep->sent,
-                                   keep->answer.size() - keep->sent, MSG_NOSIGNAL);
+        const ssize_t put = posix::sendQuietly(keep->fd, keep->answer.data() + keep->sent,
+                                               keep->answer.size() - keep->sent);
         if (put > 0) {
             keep->sent += static_cast<std::size_t>(put);
             continue;

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/RunLoop.h"
-#include "platform/linux/Peer.h"
 
 // The running copies of the program and the requests they send each other. Each copy listens
 // on its own socket and leaves a record of its bundle in the user's private runtime directory;
@@ -62,6 +61,9 @@ class Instances final : public QObject {
 
     // Registers this copy, or hands the start to the copy of the same bundle that runs.
     Claim claim();
+    // Only leaves this copy's record and listens, taking no bundle's lock: for a system that
+    // keeps one copy of a bundle by itself; false when the others could not find it.
+    bool announce();
     // Called on the main thread for each request another copy delivers.
     std::function<void(Request)> onRequest;
     // Called on the main thread when a process of this user asks for the diagnostics report; its

@@ -284,6 +284,31 @@ TEST(Instances, DiagnosticsAreAnsweredWholeUpToTheCloseAndCutAtTheirLimit) {
     EXPECT_EQ(requests, 1);
 }
 
+TEST(Instances, AnAnnouncedCopyIsFoundAndAnswersButHoldsNoBundle) {
+    using platform::qt::Instances;
+    Folder dir;
+    platform::standin::VirtualTime time;
+    Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright", "Flipwright",
+                   time);
+    ASSERT_TRUE(self.announce());
+    self.onDiagnostics = [] { return std::string("running copy: yes\n"); };
+    const auto running = self.running();
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running[0].pid, ::getpid());
+    EXPECT_EQ(running[0].bundlePath, "/x/Flipwright.app");
+    // The system keeps one copy of the bundle: no lock for a second start to find.
+    EXPECT_FALSE(QFile::exists(
+        QString::fromStdString(dir.file(Instances::lockNameFor("/x/Flipwright.app")))));
+
+    Client asking(running[0].socket);
+    asking.write("diagnostics\n");
+    ASSERT_TRUE(runUntil([&] { return asking.closed(); }, 5000));
+    EXPECT_EQ(asking.answer, "ok\nrunning copy: yes\n");
+
+    self.withdraw();
+    EXPECT_TRUE(self.running().empty());
+}
+
 // A copy's socket that answers one connection with `answer` once the request line is in, then
 // closes it, or, when `closes` is false, holds it until the asker goes.
 class ScriptedCopy {
