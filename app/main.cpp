@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         arguments, platform::linux::runningExecutable(arguments.empty() ? "" : arguments[0]));
     platform::install(services.services());
 
-    // What this copy tells of itself, asked by a later start or from the session window.
+    // What this copy tells of itself, to the diagnostics command and from the session window.
     const std::function<std::string()> report = [self] {
         return diagnostics::runningReport(ScrollTap::shared(), Prefs::shared(), platform::current(),
                                           self);
