@@ -1,26 +1,71 @@
 // The program on macOS: Qt for the windows and the menu-bar item (the tray icon is the status
 // item there), the system's own services for everything else.
+#include <unistd.h>
+
 #include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/Diagnostics.h"
+#include "app/DiagnosticsCommand.h"
 #include "app/MenuBarItem.h"
 #include "pipeline/ScrollTap.h"
 #include "platform/Product.h"
 #include "platform/macos/MacApplication.h"
 #include "platform/macos/MacApplicationDelegate.h"
 #include "platform/macos/MacPlatform.h"
+#include "platform/posix/RuntimeDirectory.h"
 #include "platform/qt/EventLoopRunLoop.h"
+#include "platform/qt/Instances.h"
 #include "platform/qt/QtApplication.h"
 #include "prefs/Prefs.h"
+
+namespace {
+
+// The running copies' records and sockets, in the runtime folder; none when it cannot be had.
+std::unique_ptr<platform::qt::Instances> copies(platform::Bundle& bundle,
+                                                platform::RunLoop& runLoop) {
+    const std::optional<std::string> folder = platform::posix::privateRuntimeDirectory();
+    if (!folder) return nullptr;
+    return std::make_unique<platform::qt::Instances>(
+        *folder, bundle.bundlePath(), bundle.bundleIdentifier(),
+        bundle.infoString("CFBundleName").value_or(std::string(platform::productName)), runLoop);
+}
+
+// The report for a support request, printed from Terminal: nothing of the application starts,
+// no window, no status item, no tap, and this process takes no place among the copies.
+int printDiagnostics(int argc, char** argv, const std::vector<std::string>& arguments) {
+    QCoreApplication app(argc, argv);
+    platform::qt::QtApplication toolkit(arguments);
+    platform::macos::MacApplication application(toolkit);
+    platform::qt::EventLoopRunLoop runLoop;
+    platform::macos::MacPlatform services(application, runLoop, std::string(platform::productName));
+    const platform::Platform p = services.services();
+    platform::install(p);
+    const std::unique_ptr<platform::qt::Instances> instances = copies(services.bundle, runLoop);
+    return diagnostics::print(
+        diagnostics::command(instances.get(), services.bundle.bundlePath(), p));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Taken before Qt removes the arguments it understands: the delegate looks at all of them.
     const std::vector<std::string> arguments(argv, argv + argc);
+
+    const diagnostics::Process self{::getpid(), diagnostics::utcNow()};
+
+    // Run from Terminal: a report and nothing else, before anything of the application starts.
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == diagnostics::commandFlag)
+            return printDiagnostics(argc, argv, arguments);
+    }
 
     // Both before Qt's application object exists. Qt would bring the program to the front at
     // launch, taking the keyboard from the user's app at a login start or a relaunch.
@@ -45,6 +90,18 @@ int main(int argc, char** argv) {
     static platform::macos::MacPlatform& services =
         *new platform::macos::MacPlatform(application, runLoop, std::string(platform::productName));
     platform::install(services.services());
+
+    // Asked by the diagnostics command, this copy answers with its report. A Mac keeps one copy
+    // of a bundle by itself, so this copy only leaves its record; without one it runs all the
+    // same, unseen by the command.
+    std::unique_ptr<platform::qt::Instances> instances = copies(services.bundle, runLoop);
+    if (instances && !instances->announce()) instances.reset();
+    if (instances) {
+        instances->onDiagnostics = [self] {
+            return diagnostics::runningReport(ScrollTap::shared(), Prefs::shared(),
+                                              platform::current(), self);
+        };
+    }
 
     // The menu-bar item belongs to the application's start: it is shown before the launch steps,
     // on the loop's first turn, build a window.

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "pipeline/ScrollTap.h"
 #include "platform/session/SessionWindow.h"
 
 // The stand-in session window of the running program, whose log shows what the shared tap
-// publishes.
+// publishes and whose copy button takes `diagnostics`, the running copy's report.
 inline std::unique_ptr<platform::session::SessionWindow> makeSessionWindow(
-    platform::session::SessionServices& session) {
+    platform::session::SessionServices& session, std::function<std::string()> diagnostics) {
     using Window = platform::session::SessionWindow;
     return std::make_unique<Window>(
         session,
@@ -18,5 +20,6 @@ inline std::unique_ptr<platform::session::SessionWindow> makeSessionWindow(
             const ScrollTap& tap = ScrollTap::shared();
             if (!tap.lastDevice()) return std::nullopt;
             return Window::Published{tap.lastDevice()->name, tap.lastInverted()};
-        });
+        },
+        std::move(diagnostics));
 }

@@ -1,9 +1,13 @@
+#include <unistd.h>
+
 #include <QApplication>
+#include <QCoreApplication>
 #include <QThreadPool>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +17,8 @@
 #endif
 
 #include "app/AppDelegate.h"
+#include "app/Diagnostics.h"
+#include "app/DiagnosticsCommand.h"
 #include "app/MenuBarItem.h"
 #include "app/SessionWindowFactory.h"
 #include "app/VisibleWindows.h"
@@ -43,6 +49,20 @@ bool hasArgument(const std::vector<std::string>& arguments, const std::string& w
     return false;
 }
 
+// The report for a support request, on standard output. Needs no display and changes nothing:
+// no window, no menu-bar item, no tap, no claim among the copies, no reopen.
+int printDiagnostics(int argc, char** argv, const std::vector<std::string>& arguments) {
+    QCoreApplication app(argc, argv);
+    platform::qt::ProgramPlatform services(
+        arguments, platform::linux::runningExecutable(arguments.empty() ? "" : arguments[0]));
+    platform::Platform p = services.services();
+    // Without a display there are no screens to tell of.
+    p.screens = nullptr;
+    platform::install(p);
+    return diagnostics::print(
+        diagnostics::command(services.instances.get(), services.bundle.bundlePath(), p));
+}
+
 // What the program keeps resident for the rest of the day. Qt splits large fills among helper
 // threads, each holding its stack and a malloc arena of its own afterwards; the windows here are
 // small, so one helper is plenty. And building the launch's window frees more than it keeps
@@ -59,6 +79,11 @@ void keepResidentSmall() {
 int main(int argc, char** argv) {
     // Taken before Qt removes the arguments it understands: the delegate looks at all of them.
     const std::vector<std::string> arguments(argv, argv + argc);
+    const diagnostics::Process self{::getpid(), diagnostics::utcNow()};
+
+    // Before the display is looked for: the report is printed from a terminal, or over ssh.
+    if (hasArgument(arguments, diagnostics::commandFlag))
+        return printDiagnostics(argc, argv, arguments);
 
     // Qt aborts when it cannot open its platform; say plainly why instead.
     if (const std::optional<std::string> why = platform::qt::whyNoDisplay(arguments)) {
@@ -84,6 +109,12 @@ int main(int argc, char** argv) {
     static platform::qt::ProgramPlatform& services = *new platform::qt::ProgramPlatform(
         arguments, platform::linux::runningExecutable(arguments.empty() ? "" : arguments[0]));
     platform::install(services.services());
+
+    // What this copy tells of itself, to the diagnostics command and from the session window.
+    const std::function<std::string()> report = [self] {
+        return diagnostics::runningReport(ScrollTap::shared(), Prefs::shared(), platform::current(),
+                                          self);
+    };
 
     AppDelegate delegate;
     if (services.instances) {
@@ -111,6 +142,7 @@ int main(int argc, char** argv) {
                 platform::current().application->terminate();
             }
         };
+        services.instances->onDiagnostics = report;
         QObject::connect(&app, &QCoreApplication::aboutToQuit,
                          [] { services.instances->withdraw(); });
     } else {
@@ -135,7 +167,7 @@ int main(int argc, char** argv) {
 
         const auto openSession = [&] {
             if (!session) {
-                session = makeSessionWindow(services.session);
+                session = makeSessionWindow(services.session, report);
             }
             // Beside the setup window of the launch, which keeps the keyboard.
             QWidget* beside = SetupWindow::window();

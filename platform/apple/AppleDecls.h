@@ -6,6 +6,8 @@
 // these let every macOS source be compiled syntax-only where there is no SDK, so a misspelt
 // name, a wrong argument count or a mismatched type fails there too.
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -203,5 +205,12 @@ kern_return_t IOObjectRelease(io_object_t object);
 extern const CFStringRef kAXTrustedCheckOptionPrompt;
 Boolean AXIsProcessTrusted(void);
 Boolean AXIsProcessTrustedWithOptions(CFDictionaryRef options);
+
+// --- The C library's local sockets: getpeereid(3), unix(4) ("LOCAL_PEERPID"), socket(2)
+// ("SO_NOSIGPIPE"); Linux's C library has none of them. ----------------------------------------
+int getpeereid(int socket, uid_t* euid, gid_t* egid);
+#define SOL_LOCAL 0
+#define LOCAL_PEERPID 0x002
+#define SO_NOSIGPIPE 0x1022
 
 }  // extern "C"

@@ -40,6 +40,9 @@ add_library(flipwright_ui STATIC
     platform/qt/SettingsDefaults.cpp platform/qt/EventLoopRunLoop.cpp
     platform/qt/QtApplication.cpp platform/qt/FileBundle.cpp)
 target_link_libraries(flipwright_ui PUBLIC flipwright_core flipwright_posix Qt6::Widgets)
+# The control channel, which only the diagnostics command uses here: a Mac keeps one copy of a
+# bundle by itself.
+target_sources(flipwright_ui PRIVATE app/DiagnosticsCommand.cpp platform/qt/Instances.cpp)
 # The windows' widgets, from the lists the Linux build uses too.
 include(settings/SettingsUi.cmake)
 include(setup/SetupUi.cmake)

@@ -19,8 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/linux/Peer.h"
 #include "platform/posix/KeyValues.h"
+#include "platform/posix/LocalSockets.h"
 
 namespace platform::qt {
 
@@ -167,17 +167,13 @@ std::optional<sockaddr_un> addressOf(const std::string& path) {
     return address;
 }
 
-int streamSocket() {
-    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-}
-
 // A connection to the socket at `path`, non-blocking; -1 when nobody listens there or its
 // queue is full. A listener on the same machine completes the connection in the call itself,
 // even while it is stopped, so there is no connection in progress to wait for.
 int connectTo(const std::string& path) {
     const std::optional<sockaddr_un> address = addressOf(path);
     if (!address) return -1;
-    const int fd = streamSocket();
+    const int fd = posix::localStreamSocket();
     if (fd < 0) return -1;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         ::close(fd);
@@ -200,7 +196,7 @@ bool await(int fd, short events, Clock::time_point deadline) {
 
 // Never raises SIGPIPE: a peer that has gone away only makes the write fail.
 bool writeText(int fd, const std::string& text) {
-    return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    return posix::sendQuietly(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
 // Leaves `text` in the socket's buffer; the answer is not awaited.
@@ -240,12 +236,16 @@ int openReserve() {
 struct Instances::Connection {
     int fd = -1;
     QSocketNotifier* notifier = nullptr;  // let go with deleteLater: it may be the one reporting
-    linux::Peer peer;
+    QSocketNotifier* writer = nullptr;    // while a long answer waits for room
+    posix::Peer peer;
     std::string buffer;
+    std::string answer;
+    std::size_t sent = 0;
     ~Connection() {
-        if (notifier != nullptr) {
-            notifier->setEnabled(false);
-            notifier->deleteLater();
+        for (QSocketNotifier* n : {notifier, writer}) {
+            if (n == nullptr) continue;
+            n->setEnabled(false);
+            n->deleteLater();
         }
         if (fd >= 0) ::close(fd);
     }
@@ -384,6 +384,17 @@ Instances::Claim Instances::claim() {
     }
 }
 
+bool Instances::announce() {
+    const std::optional<std::uint64_t> order = takeOrder();
+    if (!order) return false;
+    order_ = *order;
+    if (!listen() || !writeRecord()) {
+        withdraw();
+        return false;
+    }
+    return true;
+}
+
 void Instances::withdraw() {
     stopListening();
     if (recordFd_ >= 0) {
@@ -409,7 +420,7 @@ bool Instances::listen() {
     }
     ::unlink(socket_.c_str());
     const std::optional<sockaddr_un> address = addressOf(socket_);
-    const int fd = address ? streamSocket() : -1;
+    const int fd = address ? posix::localStreamSocket() : -1;
     if (fd < 0) return false;
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
         ::chmod(socket_.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 16) != 0) {
@@ -459,7 +470,7 @@ bool Instances::shed() {
     }
     if (reserveFd_ >= 0) {
         ::close(reserveFd_);
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = posix::acceptConnection(listenFd_);
         const int error = errno;
         if (fd >= 0) ::close(fd);
         reserveFd_ = openReserve();
@@ -476,7 +487,7 @@ bool Instances::shed() {
 void Instances::accept() {
     // A bounded batch a turn, so that a flood of connections leaves the loop its other work.
     for (std::size_t n = 0; n < maxConnections && listening_ && listening_->isEnabled(); ++n) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = posix::acceptConnection(listenFd_);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             if ((errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) &&
@@ -484,7 +495,7 @@ void Instances::accept() {
                 continue;
             return;
         }
-        const std::optional<linux::Peer> peer = linux::peerOf(fd);
+        const std::optional<posix::Peer> peer = posix::peerOf(fd);
         if (!peer || peer->uid != ::getuid()) {
             ::close(fd);
             continue;
@@ -529,9 +540,19 @@ void Instances::receive(const std::shared_ptr<Connection>& connection) {
 
     // Done with it either way: answered, or dropped for saying too much or nothing whole.
     drop(keep);
+    const std::string said = newline != std::string::npos && newline < maxRequestSize
+                                 ? trimmed(buffer.substr(0, newline))
+                                 : std::string();
+    if (said == "diagnostics") {
+        // Many lines: the answer is everything up to the close, after the "ok" line.
+        if (!onDiagnostics) return;
+        keep->answer = "ok\n" + onDiagnostics();
+        if (keep->answer.size() > maxReportSize) keep->answer.resize(maxReportSize);
+        sendRest(keep);
+        return;
+    }
     std::optional<Line> line;
-    if (newline != std::string::npos && newline < maxRequestSize)
-        line = parseRequest(trimmed(buffer.substr(0, newline)));
+    if (!said.empty()) line = parseRequest(said);
     if (!line) return;
     const bool refused = line->request == Request::quit && line->order && *line->order <= order_;
     // Reopen is handled before the answer, so an answer means it took place; a quit runs after
@@ -544,6 +565,62 @@ void Instances::receive(const std::shared_ptr<Connection>& connection) {
     } else if (line->request == Request::quit && onRequest) {
         onRequest(line->request);
     }
+}
+
+void Instances::sendRest(const std::shared_ptr<Connection>& connection) {
+    const std::shared_ptr<Connection> keep = connection;  // through the drop below
+    while (keep->sent < keep->answer.size()) {
+        const ssize_t put = posix::sendQuietly(keep->fd, keep->answer.data() + keep->sent,
+                                               keep->answer.size() - keep->sent);
+        if (put > 0) {
+            keep->sent += static_cast<std::size_t>(put);
+            continue;
+        }
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A full buffer: the rest goes as the reader takes it, until the connection's
+            // deadline drops it, so a reader that never reads holds nothing for long.
+            if (keep->writer == nullptr) {
+                keep->notifier->setEnabled(false);
+                keep->writer = new QSocketNotifier(keep->fd, QSocketNotifier::Write, this);
+                const std::weak_ptr<Connection> weak = keep;
+                connect(keep->writer, &QSocketNotifier::activated, this, [this, weak] {
+                    if (const std::shared_ptr<Connection> c = weak.lock()) sendRest(c);
+                });
+                connections_.push_back(keep);
+            }
+            return;
+        }
+        break;  // the reader went away
+    }
+    drop(keep);
+}
+
+std::optional<std::string> Instances::diagnosticsOf(const Record& record,
+                                                    std::chrono::milliseconds timeout) const {
+    const int fd = connectTo(record.socket);
+    if (fd < 0) return std::nullopt;
+    const Clock::time_point deadline = Clock::now() + timeout;
+    std::string answer;
+    bool ended = false;
+    if (await(fd, POLLOUT, deadline) && writeText(fd, "diagnostics\n")) {
+        char chunk[4096];
+        while (answer.size() <= maxReportSize && await(fd, POLLIN, deadline)) {
+            const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+            if (got > 0) {
+                answer.append(chunk, static_cast<std::size_t>(got));
+                continue;
+            }
+            if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            ended = got == 0;
+            break;
+        }
+    }
+    ::close(fd);
+    // Cut off, refused (closed unanswered) or too long: no report to trust.
+    if (!ended || answer.size() > maxReportSize || answer.rfind("ok\n", 0) != 0)
+        return std::nullopt;
+    return answer.substr(3);
 }
 
 bool Instances::isRunning(std::int64_t pid) const {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "platform/RunLoop.h"
-#include "platform/linux/Peer.h"
 
 // The running copies of the program and the requests they send each other. Each copy listens
 // on its own socket and leaves a record of its bundle in the user's private runtime directory;
@@ -49,8 +49,10 @@ class Instances final : public QObject {
     // Requests held open at once; a further one pushes out the oldest, so holding many half-sent
     // ones never shuts out a copy that says its line at once.
     static constexpr std::size_t maxConnections = 32;
-    // How long a connection may take to send its whole line.
+    // How long a connection may take to send its whole line, and to take its answer.
     static constexpr double lineDeadline = 1.0;
+    // The longest diagnostics answer: a sender cuts its report there, a reader gives up above it.
+    static constexpr std::size_t maxReportSize = 256 * 1024;
 
     // `runLoop` times the connections' deadlines.
     Instances(std::string runtimeDirectory, std::string bundlePath,
@@ -59,8 +61,14 @@ class Instances final : public QObject {
 
     // Registers this copy, or hands the start to the copy of the same bundle that runs.
     Claim claim();
+    // Only leaves this copy's record and listens, taking no bundle's lock: for a system that
+    // keeps one copy of a bundle by itself; false when the others could not find it.
+    bool announce();
     // Called on the main thread for each request another copy delivers.
     std::function<void(Request)> onRequest;
+    // Called on the main thread when a process of this user asks for the diagnostics report; its
+    // text is the answer. Without it the request goes unanswered.
+    std::function<std::string()> onDiagnostics;
 
     // The live records, oldest claim first; records whose maker ended are cleared away.
     std::vector<Record> running() const;
@@ -69,6 +77,10 @@ class Instances final : public QObject {
     // Leaves `request` with the copy that has that pid, without waiting for it to be read or
     // answered; true when it was left. A frozen copy finds it once it runs again.
     bool ask(std::int64_t pid, Request request) const;
+    // The diagnostics report of the copy that `record` names, waited for up to `timeout`; absent
+    // when it did not answer whole in time. Needs no claim: a process that only asks uses it.
+    std::optional<std::string> diagnosticsOf(const Record& record,
+                                             std::chrono::milliseconds timeout) const;
     // Gives up the registration: no more requests, no record, the bundle's lock released.
     void withdraw();
 
@@ -88,6 +100,8 @@ class Instances final : public QObject {
     void drop(const std::shared_ptr<Connection>& connection);
     // Reads what a connection sent; answers and closes it once a whole line is there.
     void receive(const std::shared_ptr<Connection>& connection);
+    // Sends what is left of a long answer; closes the connection once all of it went.
+    void sendRest(const std::shared_ptr<Connection>& connection);
     std::string recordText() const;
     bool writeRecord();
     std::string recordPath(std::int64_t pid) const;

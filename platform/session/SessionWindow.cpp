@@ -1,12 +1,14 @@
 #include "platform/session/SessionWindow.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,9 +61,10 @@ QPushButton* button(const QString& title, QWidget* parent, const char* name) {
 }  // namespace
 
 SessionWindow::SessionWindow(SessionServices& session, std::vector<std::string> utilities,
-                             TapPublished tapPublished)
+                             TapPublished tapPublished, Diagnostics diagnostics)
     : session_(session),
       tapPublished_(std::move(tapPublished)),
+      diagnostics_(std::move(diagnostics)),
       promptsSeen_(session.state().prompts),
       settingsSeen_(session.state().settingsOpened) {
     setObjectName("standinSession");
@@ -284,9 +287,21 @@ QGroupBox* SessionWindow::createLogBox() {
     log_->setLineWrapMode(QPlainTextEdit::NoWrap);
     log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(log_);
+    auto* buttons = new QHBoxLayout;
     QPushButton* clear = button("Clear", box, "clearLog");
     connect(clear, &QPushButton::clicked, log_, &QPlainTextEdit::clear);
-    layout->addWidget(clear, 0, Qt::AlignLeft);
+    buttons->addWidget(clear);
+    if (diagnostics_) {
+        // The report a user would paste into a support request, as the command prints it.
+        QPushButton* copy = button("Copy diagnostics", box, "copyDiagnostics");
+        connect(copy, &QPushButton::clicked, this, [this] {
+            QGuiApplication::clipboard()->setText(QString::fromStdString(diagnostics_()));
+            log("Diagnostics copied to the clipboard.");
+        });
+        buttons->addWidget(copy);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
     return box;
 }
 

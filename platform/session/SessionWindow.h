@@ -42,10 +42,13 @@ class SessionWindow final : public QWidget {
         bool flipped = false;
     };
     using TapPublished = std::function<std::optional<Published>()>;
+    // The program's diagnostics report, which the window puts on the clipboard.
+    using Diagnostics = std::function<std::string()>;
 
-    // `utilities` are the identifiers offered for a utility to start (it may be any).
+    // `utilities` are the identifiers offered for a utility to start (it may be any). Without
+    // `diagnostics` there is no report to copy, and no button for it.
     SessionWindow(SessionServices& session, std::vector<std::string> utilities,
-                  TapPublished tapPublished);
+                  TapPublished tapPublished, Diagnostics diagnostics = {});
     ~SessionWindow() override;
 
     // Shows the window, or brings it forward.
@@ -80,6 +83,7 @@ class SessionWindow final : public QWidget {
 
     SessionServices& session_;
     TapPublished tapPublished_;
+    Diagnostics diagnostics_;
     QComboBox* devices_;
     QComboBox* natural_;
     QCheckBox* trusted_;

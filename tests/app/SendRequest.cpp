@@ -1,4 +1,5 @@
-// Sends one request line to a running copy's socket and prints its answer; exits 0 on "ok".
+// Sends one request line to a running copy's socket and prints its answer, all of it up to the
+// close; exits 0 when the answer begins with "ok".
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -18,9 +19,11 @@ int main(int argc, char** argv) {
         return 1;
     const std::string line = std::string(argv[2]) + "\n";
     if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
-    char answer[16] = {};
-    const ssize_t got = ::read(fd, answer, sizeof answer - 1);
+    std::string answer;
+    char chunk[4096];
+    for (ssize_t got; answer.size() < (1 << 20) && (got = ::read(fd, chunk, sizeof chunk)) > 0;)
+        answer.append(chunk, static_cast<std::size_t>(got));
     ::close(fd);
-    std::fputs(answer, stdout);
-    return got == 3 && std::strcmp(answer, "ok\n") == 0 ? 0 : 1;
+    std::fputs(answer.c_str(), stdout);
+    return answer.rfind("ok\n", 0) == 0 ? 0 : 1;
 }

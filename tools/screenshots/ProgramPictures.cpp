@@ -37,7 +37,8 @@ struct Program {
         platform::install(p);
         menuBarItem = std::make_unique<MenuBarItem>(ScrollTap::shared(), Prefs::shared());
         tray = menuBarItem->show();
-        window = makeSessionWindow(session);
+        // The pictures show the copy button; nothing is copied.
+        window = makeSessionWindow(session, [] { return std::string(); });
     }
     ~Program() {
         window.reset();

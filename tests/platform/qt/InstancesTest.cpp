@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/posix/RuntimeDirectory.h"
@@ -223,6 +225,167 @@ TEST(Instances, RequestsAreAnsweredWholeLinesOnlyAndOverlongOnesDropped) {
 
     self.withdraw();
     EXPECT_FALSE(Client(socket).connected);
+}
+
+TEST(Instances, DiagnosticsAreAnsweredWholeUpToTheCloseAndCutAtTheirLimit) {
+    using platform::qt::Instances;
+    Folder dir;
+    platform::standin::VirtualTime time;
+    Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright", "Flipwright",
+                   time);
+    ASSERT_EQ(self.claim(), Instances::Claim::primary);
+    int requests = 0;
+    self.onRequest = [&](Instances::Request) { ++requests; };
+    const std::string socket = dir.file(std::to_string(::getpid()) + ".socket");
+
+    // A copy that has no report to give leaves the request unanswered.
+    Client unanswered(socket);
+    unanswered.write("diagnostics\n");
+    ASSERT_TRUE(runUntil([&] { return unanswered.closed(); }, 5000));
+    EXPECT_EQ(unanswered.answer, "");
+
+    // Short, longer than the socket's buffer takes at once, and longer than an answer may be.
+    std::string report;
+    self.onDiagnostics = [&] { return report; };
+    for (const std::size_t size :
+         {std::size_t{40}, std::size_t{240 * 1024}, Instances::maxReportSize + 1000}) {
+        report.assign(size, 'r');
+        for (std::size_t i = 0; i < size; i += 80)
+            report[i] = '\n';
+        Client asking(socket);
+        asking.write("diagnostics\n");
+        ASSERT_TRUE(runUntil([&] { return asking.closed(); }, 5000)) << size;
+        // Compared whole, told by size: a long report would fill the screen.
+        const std::string whole = ("ok\n" + report).substr(0, Instances::maxReportSize);
+        EXPECT_TRUE(asking.answer == whole)
+            << size << ": " << asking.answer.size() << " bytes, not " << whole.size();
+    }
+    EXPECT_EQ(requests, 0);
+
+    // A reader that takes nothing holds its connection only until the deadline.
+    report.assign(Instances::maxReportSize, 'r');
+    Client stalled(socket);
+    stalled.write("diagnostics\n");
+    ASSERT_TRUE(runUntil(
+        [&] {
+            char first = 0;
+            return ::recv(stalled.fd, &first, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
+        },
+        5000));
+    time.advance(Instances::lineDeadline);
+    ASSERT_TRUE(runUntil([&] { return stalled.closed(); }, 5000));
+    EXPECT_LT(stalled.answer.size(), Instances::maxReportSize);
+
+    // The other requests are answered as ever.
+    Client reopen(socket);
+    reopen.write("reopen\n");
+    ASSERT_TRUE(runUntil([&] { return reopen.closed(); }, 5000));
+    EXPECT_EQ(reopen.answer, "ok\n");
+    EXPECT_EQ(requests, 1);
+}
+
+TEST(Instances, AnAnnouncedCopyIsFoundAndAnswersButHoldsNoBundle) {
+    using platform::qt::Instances;
+    Folder dir;
+    platform::standin::VirtualTime time;
+    Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright", "Flipwright",
+                   time);
+    ASSERT_TRUE(self.announce());
+    self.onDiagnostics = [] { return std::string("running copy: yes\n"); };
+    const auto running = self.running();
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running[0].pid, ::getpid());
+    EXPECT_EQ(running[0].bundlePath, "/x/Flipwright.app");
+    // The system keeps one copy of the bundle: no lock for a second start to find.
+    EXPECT_FALSE(QFile::exists(
+        QString::fromStdString(dir.file(Instances::lockNameFor("/x/Flipwright.app")))));
+
+    Client asking(running[0].socket);
+    asking.write("diagnostics\n");
+    ASSERT_TRUE(runUntil([&] { return asking.closed(); }, 5000));
+    EXPECT_EQ(asking.answer, "ok\nrunning copy: yes\n");
+
+    self.withdraw();
+    EXPECT_TRUE(self.running().empty());
+}
+
+// A copy's socket that answers one connection with `answer` once the request line is in, then
+// closes it, or, when `closes` is false, holds it until the asker goes.
+class ScriptedCopy {
+  public:
+    ScriptedCopy(const std::string& path, std::string answer, bool closes)
+        : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        bound_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 ::listen(fd_, 1) == 0;
+        if (!bound_) return;
+        serving_ = std::thread([this, answer = std::move(answer), closes] {
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            char got = 0;
+            while (::recv(c, &got, 1, 0) == 1 && got != '\n') {
+            }
+            for (std::size_t done = 0; done < answer.size();) {
+                const ssize_t put =
+                    ::send(c, answer.data() + done, answer.size() - done, MSG_NOSIGNAL);
+                if (put <= 0) break;
+                done += static_cast<std::size_t>(put);
+            }
+            if (!closes) {
+                while (::recv(c, &got, 1, 0) == 1) {
+                }
+            }
+            ::close(c);
+        });
+    }
+    ~ScriptedCopy() {
+        if (serving_.joinable()) serving_.join();
+        ::close(fd_);
+    }
+    bool bound() const { return bound_; }
+
+  private:
+    int fd_;
+    bool bound_ = false;
+    std::thread serving_;
+};
+
+TEST(Instances, AskingForDiagnosticsTakesOnlyAWholeOkAnswerInTime) {
+    using platform::qt::Instances;
+    Folder dir;
+    platform::standin::VirtualTime time;
+    const Instances asker(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright",
+                          "Flipwright", time);
+    const std::string huge(Instances::maxReportSize + 1, 'r');
+    struct Case {
+        const char* what;
+        std::string answer;
+        bool closes;
+        std::optional<std::string> report;
+    };
+    for (const Case& c : {
+             Case{"answered", "ok\nline: 1\nother: 2\n", true, "line: 1\nother: 2\n"},
+             Case{"an empty report", "ok\n", true, ""},
+             Case{"closed unanswered, as another user is", "", true, std::nullopt},
+             Case{"refused", "refused\n", true, std::nullopt},
+             Case{"never ended", "ok\nline: 1\n", false, std::nullopt},
+             Case{"too long", "ok\n" + huge, true, std::nullopt},
+         }) {
+        const std::string socket = dir.file("copy.socket");
+        ::unlink(socket.c_str());
+        ScriptedCopy copy(socket, c.answer, c.closes);
+        ASSERT_TRUE(copy.bound()) << c.what;
+        Instances::Record record;
+        record.pid = 7;
+        record.socket = socket;
+        EXPECT_EQ(asker.diagnosticsOf(record, std::chrono::milliseconds(300)), c.report) << c.what;
+    }
+    Instances::Record nobody;
+    nobody.pid = 7;
+    nobody.socket = dir.file("nobody.socket");
+    EXPECT_EQ(asker.diagnosticsOf(nobody, std::chrono::milliseconds(300)), std::nullopt);
 }
 
 // A copy of the built bundle with its home in `dir`; its folder is the one below that home.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -24,7 +26,9 @@ class SessionWindowTest : public StandinTest {
   protected:
     SessionWindowTest()
         : session(path("standin/session.state"), "org.flipwright.Flipwright"),
-          window(session, {}, [] { return std::optional<SessionWindow::Published>(); }) {
+          window(
+              session, {}, [] { return std::optional<SessionWindow::Published>(); },
+              [this] { return report; }) {
         window.show();
     }
     std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
@@ -50,6 +54,7 @@ class SessionWindowTest : public StandinTest {
 
     QTemporaryDir dir;
     platform::session::SessionServices session;
+    std::string report = "running copy: 1234\n";
     SessionWindow window;
 };
 
@@ -154,7 +159,25 @@ TEST_F(SessionWindowTest, EveryControlIsNamedAndTheNewOnesAreFoundByName) {
                                 {QAccessible::ComboBox, "Device:"},
                                 {QAccessible::Button, "Start"},
                                 {QAccessible::Button, "Quit selected"},
+                                {QAccessible::Button, "Copy diagnostics"},
                             });
+}
+
+TEST_F(SessionWindowTest, CopyDiagnosticsPutsTheReportOfTheMomentOnTheClipboard) {
+    QGuiApplication::clipboard()->setText("before");
+    auto* copy = find<QPushButton>("copyDiagnostics");
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "running copy: 1234\n");
+    // Asked again at each press, never kept from an earlier one.
+    report = "running copy: 1234\nscrolls: 2\n";
+    copy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(report));
+    EXPECT_TRUE(window.logText().contains("Diagnostics copied"));
+
+    // A window given no report has nothing to copy and no button for it.
+    SessionWindow bare(session, {}, [] { return std::optional<SessionWindow::Published>(); });
+    EXPECT_EQ(bare.findChild<QPushButton*>("copyDiagnostics"), nullptr);
 }
 
 }  // namespace

@@ -125,8 +125,10 @@ class Keyboard : public StandinTest {
         QTemporaryDir dir;
         platform::session::SessionServices services{
             dir.filePath("standin/session.state").toStdString(), "org.flipwright.Flipwright"};
-        SessionWindow window{
-            services, {"com.caldis.Mos"}, [] { return std::optional<SessionWindow::Published>(); }};
+        SessionWindow window{services,
+                             {"com.caldis.Mos"},
+                             [] { return std::optional<SessionWindow::Published>(); },
+                             [] { return std::string("running copy: none\n"); }};
     };
     std::unique_ptr<Session> session_;
 };
@@ -208,7 +210,8 @@ const WindowCase windowCases[] = {
       "Running utilities",
       "Quit selected",
       "Event log",
-      "Clear"}},
+      "Clear",
+      "Copy diagnostics"}},
 };
 
 // Tab and Shift+Tab visit every control once a cycle, in reading order, each named and seen
