@@ -58,6 +58,7 @@ status=$?
 [[ ! -s "$tmp/err" ]] || fail "complained: $(cat "$tmp/err")"
 [[ -s "$tmp/out" ]] || fail "printed nothing"
 grep -qx "running copy: none" "$tmp/out" && fail "the report is not the running copy's"
+grep -qx "pid: $copy" "$tmp/out" || fail "the report does not name the copy's pid: $(cat "$tmp/out")"
 # The same report as the copy's socket answers, after its "ok" line.
 "$send" "$dir/$copy.socket" diagnostics >"$tmp/answer" || fail "the copy does not answer"
 [[ $(sed -n 2p "$tmp/answer") == "$(head -1 "$tmp/out")" ]] ||
