@@ -21,7 +21,9 @@ echo "== time per event: medians of $repetitions repetitions in one run, and the
     --benchmark_format=json 2>/dev/null |
     python3 -c '
 import json, sys
-rows = [b for b in json.load(sys.stdin)["benchmarks"] if b.get("aggregate_name") == "median"]
+runs = json.load(sys.stdin)["benchmarks"]
+# One repetition gives no aggregates: its own row is the median then.
+rows = [b for b in runs if b.get("aggregate_name") == "median"] or runs
 base = next(b["real_time"] for b in rows if b["run_name"].startswith("Baseline"))
 for b in rows:
     name, t = b["run_name"], b["real_time"]
