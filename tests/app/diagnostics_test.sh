@@ -14,13 +14,6 @@ diagnose() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$bundle/$exe" --diagnostics \
         >"$tmp/out" 2>"$tmp/err"
 }
-registered() {
-    for _ in $(seq 200); do
-        [[ -e "$dir/$1.instance" ]] && return 0
-        sleep 0.05
-    done
-    return 1
-}
 windows() { DISPLAY=:$display xdotool search --onlyvisible --all --pid "$1" 2>/dev/null | sort; }
 
 case="no copy runs"

@@ -8,13 +8,6 @@ send=$2
 hold=$3
 source "$(dirname "$0")/program_home.sh"
 fail() { echo "FAIL: $*"; exit 1; }
-registered() {
-    for _ in $(seq 200); do
-        [[ -e "$dir/$1.instance" ]] && return 0
-        sleep 0.05
-    done
-    return 1
-}
 
 (ulimit -n 1024 && exec "$bundle/$exe") 2>"$tmp/first.log" &
 first=$!

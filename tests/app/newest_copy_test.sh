@@ -8,13 +8,6 @@ send=$2
 source "$(dirname "$0")/program_home.sh"
 fail() { echo "FAIL ($case): $*"; exit 1; }
 alive() { kill -0 "$1" 2>/dev/null; }
-registered() {
-    for _ in $(seq 200); do
-        [[ -e "$dir/$1.instance" ]] && return 0
-        sleep 0.05
-    done
-    return 1
-}
 # Waits until only the copy with pid $1 is left of $1 and $2; fails otherwise.
 only_left() {
     for _ in $(seq 200); do

@@ -7,13 +7,6 @@ bundle=$1
 send=$2
 source "$(dirname "$0")/program_home.sh"
 fail() { echo "FAIL: $*"; exit 1; }
-registered() {
-    for _ in $(seq 100); do
-        [[ -e "$dir/$1.instance" ]] && return 0
-        sleep 0.05
-    done
-    return 1
-}
 
 "$bundle/$exe" 2>"$tmp/first.log" &
 first=$!
