@@ -31,7 +31,11 @@ char observationContext;
     NSNumber* kind = [change objectForKey:NSKeyValueChangeKindKey];
     const NSUInteger k = kind.unsignedIntegerValue;
     // A list set or replaced as a whole may hold a launch and a termination alike.
-    if (k == wanted || k == NSKeyValueChangeSetting || k == NSKeyValueChangeReplacement) block();
+    if (k != wanted && k != NSKeyValueChangeSetting && k != NSKeyValueChangeReplacement) return;
+    // Called from a copy: the block may end its own subscription, which releases this observer
+    // (nothing else holds it, and the method's self is not retained) while the call runs.
+    const std::function<void()> run = block;
+    run();
 }
 
 @end
