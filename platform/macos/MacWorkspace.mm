@@ -46,9 +46,11 @@ namespace {
 
 NSString* const runningApplicationsKey = @"runningApplications";
 
+// Another application's name is its own to choose: one that UTF-8 cannot hold gives no text.
 std::optional<std::string> optionalText(NSString* s) {
-    if (s == nil) return std::nullopt;
-    return std::string(s.UTF8String);
+    const char* utf8 = s != nil ? s.UTF8String : nullptr;
+    if (utf8 == nullptr) return std::nullopt;
+    return std::string(utf8);
 }
 
 // Insertions into the list are launches, removals terminations; nothing is asked of the change
