@@ -21,6 +21,12 @@
 
 @end
 
+// The system finds the method by its selector alone, so a misspelt one would compile and never be
+// called: sent to the protocol's type, the selector must be the one the protocol declares.
+static_assert(sizeof([static_cast<id<NSApplicationDelegate>>(nil)
+                  applicationShouldHandleReopen:nil
+                              hasVisibleWindows:NO]) == sizeof(BOOL));
+
 namespace platform::macos {
 
 void installApplicationDelegate(std::function<bool(bool hasVisibleWindows)> reopen) {

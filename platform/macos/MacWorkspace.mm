@@ -31,7 +31,11 @@ char observationContext;
     NSNumber* kind = [change objectForKey:NSKeyValueChangeKindKey];
     const NSUInteger k = kind.unsignedIntegerValue;
     // A list set or replaced as a whole may hold a launch and a termination alike.
-    if (k == wanted || k == NSKeyValueChangeSetting || k == NSKeyValueChangeReplacement) block();
+    if (k != wanted && k != NSKeyValueChangeSetting && k != NSKeyValueChangeReplacement) return;
+    // Called from a copy: the block may end its own subscription, which releases this observer
+    // (nothing else holds it, and the method's self is not retained) while the call runs.
+    const std::function<void()> run = block;
+    run();
 }
 
 @end
@@ -42,9 +46,11 @@ namespace {
 
 NSString* const runningApplicationsKey = @"runningApplications";
 
+// Another application's name is its own to choose: one that UTF-8 cannot hold gives no text.
 std::optional<std::string> optionalText(NSString* s) {
-    if (s == nil) return std::nullopt;
-    return std::string(s.UTF8String);
+    const char* utf8 = s != nil ? s.UTF8String : nullptr;
+    if (utf8 == nullptr) return std::nullopt;
+    return std::string(utf8);
 }
 
 // Insertions into the list are launches, removals terminations; nothing is asked of the change

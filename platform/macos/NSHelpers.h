@@ -11,7 +11,7 @@
 namespace platform::macos {
 
 NSString* text(std::string_view s);
-// Empty for nil.
+// Empty for nil, or for a string UTF-8 cannot hold.
 std::string fromText(NSString* s);
 // The error's description, or a general one for nil.
 Error errorOf(NSError* error);

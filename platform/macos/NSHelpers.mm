@@ -7,7 +7,9 @@ NSString* text(std::string_view s) {
 }
 
 std::string fromText(NSString* s) {
-    return s == nil ? std::string() : std::string(s.UTF8String);
+    // UTF8String is null for a string that UTF-8 cannot hold (a lone surrogate).
+    const char* utf8 = s != nil ? s.UTF8String : nullptr;
+    return utf8 == nullptr ? std::string() : std::string(utf8);
 }
 
 Error errorOf(NSError* error) {
