@@ -64,6 +64,22 @@ void copyAttributes(const std::string& from, const std::string& to) {
     }
 }
 
+// The same between open files.
+void copyAttributes(int from, int to) {
+    const ssize_t size = flistxattr(from, nullptr, 0);
+    if (size <= 0) return;
+    std::vector<char> names(static_cast<std::size_t>(size));
+    const ssize_t got = flistxattr(from, names.data(), names.size());
+    for (ssize_t at = 0; at < got; at += static_cast<ssize_t>(std::strlen(&names[at])) + 1) {
+        const char* name = &names[at];
+        const ssize_t length = fgetxattr(from, name, nullptr, 0);
+        if (length < 0) continue;
+        std::vector<char> value(static_cast<std::size_t>(length));
+        const ssize_t read = fgetxattr(from, name, value.data(), value.size());
+        if (read >= 0) (void)fsetxattr(to, name, value.data(), read, 0);
+    }
+}
+
 void copyTimes(const std::string& to, const struct stat& st) {
     const timespec times[2] = {st.st_atim, st.st_mtim};
     (void)utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
@@ -79,9 +95,17 @@ mode_t copiedMode(const struct stat& source, const struct stat& made) {
     return mode;
 }
 
-int copyFile(const std::string& from, const std::string& to, const struct stat& st) {
-    const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+// The file's mode, attributes and times are those of the file opened and read, never of what
+// its name led to a moment before: the source's folders may be another user's to switch.
+int copyFile(const std::string& from, const std::string& to) {
+    const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return errno;
+    struct stat st {};
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISREG(st.st_mode) || st.st_mode == 0 ? errno : ENOTSUP;
+        close(in);
+        return error;
+    }
     const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
         const int error = errno;
@@ -101,15 +125,16 @@ int copyFile(const std::string& from, const std::string& to, const struct stat& 
             if (put > 0) done += put;
         }
     }
-    close(in);
     struct stat made {};
     if (error == 0 && fstat(out, &made) != 0) error = errno;
     if (error == 0 && fchmod(out, copiedMode(st, made)) != 0) error = errno;
-    if (close(out) != 0 && error == 0) error = errno;
     if (error == 0) {
-        copyAttributes(from, to);
-        copyTimes(to, st);
+        copyAttributes(in, out);
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        (void)futimens(out, times);
     }
+    close(in);
+    if (close(out) != 0 && error == 0) error = errno;
     return error;
 }
 
@@ -127,7 +152,7 @@ int copyTree(const std::string& from, const std::string& to) {
         copyTimes(to, st);
         return 0;
     }
-    if (S_ISREG(st.st_mode)) return copyFile(from, to, st);
+    if (S_ISREG(st.st_mode)) return copyFile(from, to);
     if (!S_ISDIR(st.st_mode)) return ENOTSUP;  // devices, pipes and sockets belong in no bundle
 
     // The folder stays writable to us until its contents are in.

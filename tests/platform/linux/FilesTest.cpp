@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "platform/linux/LinuxFiles.h"
 #include "support/ExtendedAttributes.h"
@@ -181,6 +183,38 @@ TEST_F(FilesTest, ACopyGrantsNoSetIdToItsNewOwner) {
     for (const Case& c : cases)
         EXPECT_EQ(modeOf(copy + "/Contents/MacOS/" + c.name), c.copied) << c.name;
     EXPECT_EQ(modeOf(copy + "/Contents"), 0755u);
+}
+
+TEST_F(FilesTest, ACopyTakesItsModeFromTheFileItReads) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to copy a file that another user owns";
+    // Root copies from a path through a folder that another user keeps switching between root's
+    // set-user-ID program and one of their own: no copy may have their content and root's mode.
+    for (const char* side : {"/root-side", "/user-side"})
+        std::filesystem::create_directory(root + side);
+    writeFile(root + "/root-side/tool", "root's own\n", 04755);
+    writeFile(root + "/user-side/tool", "theirs\n", 0755);
+    ASSERT_EQ(chown((root + "/user-side/tool").c_str(), 65534, 65534), 0);
+    std::filesystem::create_directory(root + "/Applications");
+    const std::string through = root + "/through";
+    ASSERT_EQ(symlink((root + "/root-side").c_str(), through.c_str()), 0);
+    std::atomic<bool> done = false;
+    std::thread flipper([&] {
+        for (int n = 0; !done; ++n) {
+            const std::string side = root + (n % 2 ? "/root-side" : "/user-side");
+            unlink((through + ".next").c_str());
+            if (symlink(side.c_str(), (through + ".next").c_str()) == 0)
+                rename((through + ".next").c_str(), through.c_str());
+        }
+    });
+    int granted = 0;
+    for (int n = 0; n < 1000; ++n) {
+        const std::string name = "/Applications/tool-" + std::to_string(n);
+        if (files.copyItem("/through/tool", name)) continue;
+        if (readFile(root + name) == "theirs\n" && (modeOf(root + name) & S_ISUID)) ++granted;
+    }
+    done = true;
+    flipper.join();
+    EXPECT_EQ(granted, 0);
 }
 
 TEST_F(FilesTest, TrashFollowsTheTrashSpecificationAndNeverReplacesAnEarlierItem) {
