@@ -48,23 +48,6 @@ Error failure(const std::string& what, int error) {
 
 // --- Copying ---
 
-void copyAttributes(const std::string& from, const std::string& to) {
-    const ssize_t size = llistxattr(from.c_str(), nullptr, 0);
-    if (size <= 0) return;
-    std::vector<char> names(static_cast<std::size_t>(size));
-    const ssize_t got = llistxattr(from.c_str(), names.data(), names.size());
-    for (ssize_t at = 0; at < got; at += static_cast<ssize_t>(std::strlen(&names[at])) + 1) {
-        const char* name = &names[at];
-        const ssize_t length = lgetxattr(from.c_str(), name, nullptr, 0);
-        if (length < 0) continue;
-        std::vector<char> value(static_cast<std::size_t>(length));
-        const ssize_t read = lgetxattr(from.c_str(), name, value.data(), value.size());
-        // Attributes of the system's namespaces may not be ours to set; they are not the bundle.
-        if (read >= 0) (void)lsetxattr(to.c_str(), name, value.data(), read, 0);
-    }
-}
-
-// The same between open files.
 void copyAttributes(int from, int to) {
     const ssize_t size = flistxattr(from, nullptr, 0);
     if (size <= 0) return;
@@ -76,6 +59,7 @@ void copyAttributes(int from, int to) {
         if (length < 0) continue;
         std::vector<char> value(static_cast<std::size_t>(length));
         const ssize_t read = fgetxattr(from, name, value.data(), value.size());
+        // Attributes of the system's namespaces may not be ours to set; they are not the bundle.
         if (read >= 0) (void)fsetxattr(to, name, value.data(), read, 0);
     }
 }
@@ -163,7 +147,11 @@ int copyTree(const std::string& from, const std::string& to) {
     for (const std::string& name : names) {
         if ((error = copyTree(from + "/" + name, to + "/" + name)) != 0) return error;
     }
-    copyAttributes(from, to);
+    const int in = open(from.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int out = open(to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (in >= 0 && out >= 0) copyAttributes(in, out);
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
     struct stat made {};
     if (lstat(to.c_str(), &made) != 0) return errno;
     if (chmod(to.c_str(), copiedMode(st, made)) != 0) return errno;

@@ -45,6 +45,7 @@ TEST_F(FilesTest, CopyKeepsTheWholeBundleWithLinksAsLinksAndItsPermissions) {
     symlink((root + "/outside.txt").c_str(), (source + "/Contents/Outside").c_str());
     symlink("missing", (source + "/Contents/Dangling").c_str());
     setxattr((source + "/Contents/Info.plist").c_str(), quarantine, "0081;abc", 8, 0);
+    setxattr(source.c_str(), quarantine, "0081;app", 8, 0);
     chmod((source + "/Contents/Frameworks").c_str(), 0555);  // read-only, contents inside
 
     ASSERT_EQ(
@@ -67,6 +68,7 @@ TEST_F(FilesTest, CopyKeepsTheWholeBundleWithLinksAsLinksAndItsPermissions) {
     EXPECT_EQ(std::filesystem::read_symlink(copy + "/Contents/Dangling"), "missing");
     // Attributes travel with the copy, as on macOS; clearing the quarantine is a separate step.
     EXPECT_EQ(attribute(copy + "/Contents/Info.plist", quarantine), "0081;abc");
+    EXPECT_EQ(attribute(copy, quarantine), "0081;app");
     EXPECT_EQ(std::filesystem::file_size(copy + "/Contents/Frameworks/Kit/A/Kit"), 7u);
 }
 
