@@ -159,6 +159,19 @@ int copyTree(const std::string& from, const std::string& to) {
     return 0;
 }
 
+// Renames `from` to `to` without replacing anything there. A file system without the no-replace
+// rename (NFS, SMB) gets the nearest it has: a file or link is linked under the new name, which
+// never replaces; a folder is renamed once the name was seen free just before.
+int moveIntoPlace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL) return errno;
+    struct stat st {};
+    if (lstat(from.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (lstat(to.c_str(), &st) == 0) return EEXIST;
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 // --- Trash ---
 
 std::string percentEncoded(const std::string& path) {
@@ -326,10 +339,7 @@ std::optional<Error> LinuxFiles::copyItem(const std::string& from, const std::st
     if (partial.path.empty()) return failure(what, partial.error);
     const std::string whole = partial.path + "/" + nameOf(target);
     int error = copyTree(real(from), whole);
-    if (!error &&
-        renameat2(AT_FDCWD, whole.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-        error = errno;
-    }
+    if (!error) error = moveIntoPlace(whole, target);
     posix::removeTree(partial.path);  // empty after the rename; what a failed copy made otherwise
     if (error == EEXIST) return alreadyThere;
     if (error) return failure(what, error);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -12,6 +14,18 @@
 #include "support/ExtendedAttributes.h"
 #include "support/Midway.h"
 #include "support/TempRoot.h"
+
+// Stands in for a file system without the no-replace rename, as NFS and SMB are, while set: the
+// program's calls reach this definition before the C library's.
+static std::atomic<bool> noReplaceRenameMissing = false;
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                         unsigned int flags) noexcept {
+    if (flags != 0 && noReplaceRenameMissing) {
+        errno = EINVAL;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+}
 
 namespace {
 
@@ -111,6 +125,38 @@ TEST_F(FilesTest, ACopyThatFailsMidwayLeavesNothingUnderAnyName) {
         names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"Flipwright.app"});
     EXPECT_EQ(modeOf(root + "/Applications/Flipwright.app"), modeOf(source));
+}
+
+TEST_F(FilesTest, WithoutTheNoReplaceRenameACopyStillArrivesAndNeverReplaces) {
+    const struct Missing {
+        Missing() { noReplaceRenameMissing = true; }
+        ~Missing() { noReplaceRenameMissing = false; }
+    } missing;
+    const std::string source = root + "/Downloads/Flipwright.app";
+    makeBundle(source, "exit 0\n");
+    writeFile(root + "/Downloads/notes", "new");
+    const std::string folder = root + "/Applications";
+    std::filesystem::create_directory(folder);
+    writeFile(folder + "/kept", "old");
+    const auto copy = [&](const std::string& from, const std::string& to) {
+        return files.copyItem(from, to).value_or(platform::Error{"copied"}).description;
+    };
+    // A folder and a file arrive whole; over what is there, neither replaces it.
+    EXPECT_EQ(copy("/Downloads/Flipwright.app", "/Applications/Flipwright.app"), "copied");
+    EXPECT_EQ(readFile(folder + "/Flipwright.app/Contents/MacOS/Flipwright"),
+              "#!/bin/sh\nexit 0\n");
+    EXPECT_EQ(copy("/Downloads/notes", "/Applications/notes"), "copied");
+    EXPECT_EQ(readFile(folder + "/notes"), "new");
+    std::filesystem::create_directory(folder + "/Empty.app");
+    for (const char* to : {"/Applications/Flipwright.app", "/Applications/Empty.app"})
+        EXPECT_TRUE(
+            copy("/Downloads/Flipwright.app", to).ends_with("already exists in this location."))
+            << to;
+    EXPECT_TRUE(std::filesystem::is_empty(folder + "/Empty.app"));
+    EXPECT_TRUE(copy("/Downloads/notes", "/Applications/kept")
+                    .ends_with("already exists in this location."));
+    EXPECT_EQ(readFile(folder + "/kept"), "old");
+    EXPECT_TRUE(namesStarting(folder, ".").empty());
 }
 
 TEST_F(FilesTest, AMoveSweepsThePartialCopyOfAKilledMoverAndNeverShowsHalfABundle) {
