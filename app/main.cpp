@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
         // Unseen by the other copies, it would run beside them: it does not start.
         complain(": no private runtime folder at " +
                  platform::posix::runtimeDirectoryFor(platform::posix::homeFolder()) +
-                 " (it must be a folder of this user's that no one else can enter), so it does "
-                 "not start.");
+                 " (it must be a folder of this user's that no one else can enter, below "
+                 "folders that no one else can change), so it does not start.");
         return 1;
     }
 

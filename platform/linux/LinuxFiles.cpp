@@ -48,19 +48,19 @@ Error failure(const std::string& what, int error) {
 
 // --- Copying ---
 
-void copyAttributes(const std::string& from, const std::string& to) {
-    const ssize_t size = llistxattr(from.c_str(), nullptr, 0);
+void copyAttributes(int from, int to) {
+    const ssize_t size = flistxattr(from, nullptr, 0);
     if (size <= 0) return;
     std::vector<char> names(static_cast<std::size_t>(size));
-    const ssize_t got = llistxattr(from.c_str(), names.data(), names.size());
+    const ssize_t got = flistxattr(from, names.data(), names.size());
     for (ssize_t at = 0; at < got; at += static_cast<ssize_t>(std::strlen(&names[at])) + 1) {
         const char* name = &names[at];
-        const ssize_t length = lgetxattr(from.c_str(), name, nullptr, 0);
+        const ssize_t length = fgetxattr(from, name, nullptr, 0);
         if (length < 0) continue;
         std::vector<char> value(static_cast<std::size_t>(length));
-        const ssize_t read = lgetxattr(from.c_str(), name, value.data(), value.size());
+        const ssize_t read = fgetxattr(from, name, value.data(), value.size());
         // Attributes of the system's namespaces may not be ours to set; they are not the bundle.
-        if (read >= 0) (void)lsetxattr(to.c_str(), name, value.data(), read, 0);
+        if (read >= 0) (void)fsetxattr(to, name, value.data(), read, 0);
     }
 }
 
@@ -79,9 +79,17 @@ mode_t copiedMode(const struct stat& source, const struct stat& made) {
     return mode;
 }
 
-int copyFile(const std::string& from, const std::string& to, const struct stat& st) {
-    const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+// The file's mode, attributes and times are those of the file opened and read, never of what
+// its name led to a moment before: the source's folders may be another user's to switch.
+int copyFile(const std::string& from, const std::string& to) {
+    const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return errno;
+    struct stat st {};
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISREG(st.st_mode) || st.st_mode == 0 ? errno : ENOTSUP;
+        close(in);
+        return error;
+    }
     const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0) {
         const int error = errno;
@@ -101,15 +109,16 @@ int copyFile(const std::string& from, const std::string& to, const struct stat& 
             if (put > 0) done += put;
         }
     }
-    close(in);
     struct stat made {};
     if (error == 0 && fstat(out, &made) != 0) error = errno;
     if (error == 0 && fchmod(out, copiedMode(st, made)) != 0) error = errno;
-    if (close(out) != 0 && error == 0) error = errno;
     if (error == 0) {
-        copyAttributes(from, to);
-        copyTimes(to, st);
+        copyAttributes(in, out);
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        (void)futimens(out, times);
     }
+    close(in);
+    if (close(out) != 0 && error == 0) error = errno;
     return error;
 }
 
@@ -127,7 +136,7 @@ int copyTree(const std::string& from, const std::string& to) {
         copyTimes(to, st);
         return 0;
     }
-    if (S_ISREG(st.st_mode)) return copyFile(from, to, st);
+    if (S_ISREG(st.st_mode)) return copyFile(from, to);
     if (!S_ISDIR(st.st_mode)) return ENOTSUP;  // devices, pipes and sockets belong in no bundle
 
     // The folder stays writable to us until its contents are in.
@@ -138,12 +147,29 @@ int copyTree(const std::string& from, const std::string& to) {
     for (const std::string& name : names) {
         if ((error = copyTree(from + "/" + name, to + "/" + name)) != 0) return error;
     }
-    copyAttributes(from, to);
+    const int in = open(from.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int out = open(to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (in >= 0 && out >= 0) copyAttributes(in, out);
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
     struct stat made {};
     if (lstat(to.c_str(), &made) != 0) return errno;
     if (chmod(to.c_str(), copiedMode(st, made)) != 0) return errno;
     copyTimes(to, st);
     return 0;
+}
+
+// Renames `from` to `to` without replacing anything there. A file system without the no-replace
+// rename (NFS, SMB) gets the nearest it has: a file or link is linked under the new name, which
+// never replaces; a folder is renamed once the name was seen free just before.
+int moveIntoPlace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL) return errno;
+    struct stat st {};
+    if (lstat(from.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (lstat(to.c_str(), &st) == 0) return EEXIST;
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 // --- Trash ---
@@ -313,10 +339,7 @@ std::optional<Error> LinuxFiles::copyItem(const std::string& from, const std::st
     if (partial.path.empty()) return failure(what, partial.error);
     const std::string whole = partial.path + "/" + nameOf(target);
     int error = copyTree(real(from), whole);
-    if (!error &&
-        renameat2(AT_FDCWD, whole.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
-        error = errno;
-    }
+    if (!error) error = moveIntoPlace(whole, target);
     posix::removeTree(partial.path);  // empty after the rename; what a failed copy made otherwise
     if (error == EEXIST) return alreadyThere;
     if (error) return failure(what, error);

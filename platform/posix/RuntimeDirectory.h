@@ -10,8 +10,9 @@ namespace platform::posix {
 // is set, so copies started from different environments still meet. A shared folder such as /tmp
 // is never used: whoever came first could take any name there.
 std::string runtimeDirectoryFor(const std::string& home);
-// That folder below homeFolder(), made with mode 0700 when missing; none when it cannot be made
-// or is not a private directory of this user's (a link, another user's, open to others).
+// That folder below homeFolder(), made with mode 0700 when missing; none when it cannot be made,
+// is not a private directory of this user's (a link, another user's, open to others) or lies
+// below a folder that someone else owns or may write to.
 std::optional<std::string> privateRuntimeDirectory();
 // The same below `home`, for tests.
 std::optional<std::string> privateRuntimeDirectory(const std::string& home);

@@ -202,37 +202,105 @@ Partial::~Partial() {
     if (lock_ >= 0) ::close(lock_);
 }
 
-void sweepAbandonedPartials(const std::string& path) {
-    const std::string start = partialStart(path);
-    const std::size_t name = start.rfind('/') + 1;
-    const std::string folder = name == 0 ? "." : start.substr(0, name);
-    const std::string_view prefix = std::string_view(start).substr(name);
-    for (const std::string& entry : namesIn(folder)) {
-        if (entry.size() != prefix.size() + 6 || !entry.starts_with(prefix)) continue;
-        const std::string item = start.substr(0, name) + entry;
-        struct stat st {};
-        if (::lstat(item.c_str(), &st) != 0 || st.st_uid != ::geteuid()) continue;
-        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
-        const int folderFlag = S_ISDIR(st.st_mode) ? O_DIRECTORY : 0;
-        const int fd = ::open(item.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | folderFlag);
-        if (fd < 0) continue;
-        // Held while it goes, so that no maker takes the name back meanwhile.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && isStill(fd, item)) removeTree(item);
+namespace {
+
+// The names in the folder open at `folder` but "." and "..", listed from the folder as opened.
+std::vector<std::string> namesAt(int folder) {
+    std::vector<std::string> names;
+    const int listed = ::dup(folder);  // closedir closes what fdopendir was given
+    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (listing == nullptr) {
+        if (listed >= 0) ::close(listed);
+        return names;
+    }
+    ::rewinddir(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(listing);
+    return names;
+}
+
+void removeAt(int folder, const std::string& name);
+
+// Empties the folder open at `fd`. Every entry is looked at and removed relative to the folder
+// as it was opened, never by a path, so a folder inside that is swapped for a link meanwhile is
+// removed as a link and never followed.
+void emptyFolder(int fd) {
+    ::fchmod(fd, 0700);  // a read-only folder of a copy
+    for (const std::string& name : namesAt(fd))
+        removeAt(fd, name);
+}
+
+void removeAt(int folder, const std::string& name) {
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (!S_ISDIR(st.st_mode)) {
+        ::unlinkat(folder, name.c_str(), 0);
+        return;
+    }
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        emptyFolder(fd);
         ::close(fd);
     }
+    ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+}
+
+bool sameItem(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+void sweepAbandonedPartials(const std::string& path) {
+    const std::string start = partialStart(path);
+    const std::size_t cut = start.rfind('/') + 1;
+    const std::string prefix = start.substr(cut);
+    const int folder =
+        ::open(cut == 0 ? "." : start.substr(0, cut).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    for (const std::string& entry : namesAt(folder)) {
+        if (entry.size() != prefix.size() + 6 || !entry.starts_with(prefix)) continue;
+        const auto ours = [](const struct stat& st) {
+            return st.st_uid == ::geteuid() && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+        };
+        struct stat seen {};
+        if (::fstatat(folder, entry.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !ours(seen))
+            continue;
+        // Without waiting, should a pipe be put in its place before it is opened; and what was
+        // opened is checked again, as the name may lead elsewhere by now.
+        const int fd = ::openat(folder, entry.c_str(),
+                                O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY |
+                                    (S_ISDIR(seen.st_mode) ? O_DIRECTORY : 0));
+        if (fd < 0) continue;
+        struct stat opened {
+        }, named{};
+        // Held while it goes, so that no maker takes the name back meanwhile.
+        if (::fstat(fd, &opened) == 0 && ours(opened) && sameItem(opened, seen) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(folder, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameItem(opened, named)) {
+            if (S_ISDIR(opened.st_mode)) {
+                emptyFolder(fd);
+                ::unlinkat(folder, entry.c_str(), AT_REMOVEDIR);
+            } else {
+                ::unlinkat(folder, entry.c_str(), 0);
+            }
+        }
+        ::close(fd);
+    }
+    ::close(folder);
 }
 
 void removeTree(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return;
-    if (S_ISDIR(st.st_mode)) {
-        ::chmod(path.c_str(), 0700);
-        for (const std::string& name : namesIn(path))
-            removeTree(path + "/" + name);
-        ::rmdir(path.c_str());
-    } else {
-        ::unlink(path.c_str());
-    }
+    const std::size_t cut = path.rfind('/') + 1;
+    const int folder =
+        ::open(cut == 0 ? "." : path.substr(0, cut).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    removeAt(folder, path.substr(cut));
+    ::close(folder);
 }
 
 int writeAtomically(const std::string& path, std::string_view text, mode_t mode) {

@@ -285,12 +285,18 @@ std::optional<std::uint64_t> Instances::takeOrder() {
     if (fd < 0) return std::nullopt;
     std::optional<std::uint64_t> taken;
     if (::flock(fd, LOCK_EX) == 0) {
-        // A counter that does not read starts again above nothing: still one number per claim.
-        const std::uint64_t last =
+        // A counter that does not read or has gone back must not hand out a number a live copy
+        // holds, which would make the newer copy yield to the older: the next number also comes
+        // after every live record's.
+        std::uint64_t last =
             posix::keyvalues::number<std::uint64_t>(trimmed(readFrom(fd))).value_or(0);
+        for (const Record& record : running())
+            last = std::max(last, record.order);
+        // Written over the old number, which is never longer, before anything is cut: a copy
+        // killed between the two never leaves the counter empty.
         const std::string next = std::to_string(last + 1) + "\n";
-        if (::ftruncate(fd, 0) == 0 &&
-            ::pwrite(fd, next.data(), next.size(), 0) == static_cast<ssize_t>(next.size()))
+        if (::pwrite(fd, next.data(), next.size(), 0) == static_cast<ssize_t>(next.size()) &&
+            ::ftruncate(fd, static_cast<off_t>(next.size())) == 0)
             taken = last + 1;
     }
     ::close(fd);  // releases the lock

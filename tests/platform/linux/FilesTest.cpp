@@ -1,15 +1,31 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "platform/linux/LinuxFiles.h"
 #include "support/ExtendedAttributes.h"
 #include "support/Midway.h"
 #include "support/TempRoot.h"
+
+// Stands in for a file system without the no-replace rename, as NFS and SMB are, while set: the
+// program's calls reach this definition before the C library's.
+static std::atomic<bool> noReplaceRenameMissing = false;
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                         unsigned int flags) noexcept {
+    if (flags != 0 && noReplaceRenameMissing) {
+        errno = EINVAL;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+}
 
 namespace {
 
@@ -43,6 +59,7 @@ TEST_F(FilesTest, CopyKeepsTheWholeBundleWithLinksAsLinksAndItsPermissions) {
     symlink((root + "/outside.txt").c_str(), (source + "/Contents/Outside").c_str());
     symlink("missing", (source + "/Contents/Dangling").c_str());
     setxattr((source + "/Contents/Info.plist").c_str(), quarantine, "0081;abc", 8, 0);
+    setxattr(source.c_str(), quarantine, "0081;app", 8, 0);
     chmod((source + "/Contents/Frameworks").c_str(), 0555);  // read-only, contents inside
 
     ASSERT_EQ(
@@ -65,6 +82,7 @@ TEST_F(FilesTest, CopyKeepsTheWholeBundleWithLinksAsLinksAndItsPermissions) {
     EXPECT_EQ(std::filesystem::read_symlink(copy + "/Contents/Dangling"), "missing");
     // Attributes travel with the copy, as on macOS; clearing the quarantine is a separate step.
     EXPECT_EQ(attribute(copy + "/Contents/Info.plist", quarantine), "0081;abc");
+    EXPECT_EQ(attribute(copy, quarantine), "0081;app");
     EXPECT_EQ(std::filesystem::file_size(copy + "/Contents/Frameworks/Kit/A/Kit"), 7u);
 }
 
@@ -107,6 +125,38 @@ TEST_F(FilesTest, ACopyThatFailsMidwayLeavesNothingUnderAnyName) {
         names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"Flipwright.app"});
     EXPECT_EQ(modeOf(root + "/Applications/Flipwright.app"), modeOf(source));
+}
+
+TEST_F(FilesTest, WithoutTheNoReplaceRenameACopyStillArrivesAndNeverReplaces) {
+    const struct Missing {
+        Missing() { noReplaceRenameMissing = true; }
+        ~Missing() { noReplaceRenameMissing = false; }
+    } missing;
+    const std::string source = root + "/Downloads/Flipwright.app";
+    makeBundle(source, "exit 0\n");
+    writeFile(root + "/Downloads/notes", "new");
+    const std::string folder = root + "/Applications";
+    std::filesystem::create_directory(folder);
+    writeFile(folder + "/kept", "old");
+    const auto copy = [&](const std::string& from, const std::string& to) {
+        return files.copyItem(from, to).value_or(platform::Error{"copied"}).description;
+    };
+    // A folder and a file arrive whole; over what is there, neither replaces it.
+    EXPECT_EQ(copy("/Downloads/Flipwright.app", "/Applications/Flipwright.app"), "copied");
+    EXPECT_EQ(readFile(folder + "/Flipwright.app/Contents/MacOS/Flipwright"),
+              "#!/bin/sh\nexit 0\n");
+    EXPECT_EQ(copy("/Downloads/notes", "/Applications/notes"), "copied");
+    EXPECT_EQ(readFile(folder + "/notes"), "new");
+    std::filesystem::create_directory(folder + "/Empty.app");
+    for (const char* to : {"/Applications/Flipwright.app", "/Applications/Empty.app"})
+        EXPECT_TRUE(
+            copy("/Downloads/Flipwright.app", to).ends_with("already exists in this location."))
+            << to;
+    EXPECT_TRUE(std::filesystem::is_empty(folder + "/Empty.app"));
+    EXPECT_TRUE(copy("/Downloads/notes", "/Applications/kept")
+                    .ends_with("already exists in this location."));
+    EXPECT_EQ(readFile(folder + "/kept"), "old");
+    EXPECT_TRUE(namesStarting(folder, ".").empty());
 }
 
 TEST_F(FilesTest, AMoveSweepsThePartialCopyOfAKilledMoverAndNeverShowsHalfABundle) {
@@ -181,6 +231,38 @@ TEST_F(FilesTest, ACopyGrantsNoSetIdToItsNewOwner) {
     for (const Case& c : cases)
         EXPECT_EQ(modeOf(copy + "/Contents/MacOS/" + c.name), c.copied) << c.name;
     EXPECT_EQ(modeOf(copy + "/Contents"), 0755u);
+}
+
+TEST_F(FilesTest, ACopyTakesItsModeFromTheFileItReads) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to copy a file that another user owns";
+    // Root copies from a path through a folder that another user keeps switching between root's
+    // set-user-ID program and one of their own: no copy may have their content and root's mode.
+    for (const char* side : {"/root-side", "/user-side"})
+        std::filesystem::create_directory(root + side);
+    writeFile(root + "/root-side/tool", "root's own\n", 04755);
+    writeFile(root + "/user-side/tool", "theirs\n", 0755);
+    ASSERT_EQ(chown((root + "/user-side/tool").c_str(), 65534, 65534), 0);
+    std::filesystem::create_directory(root + "/Applications");
+    const std::string through = root + "/through";
+    ASSERT_EQ(symlink((root + "/root-side").c_str(), through.c_str()), 0);
+    std::atomic<bool> done = false;
+    std::thread flipper([&] {
+        for (int n = 0; !done; ++n) {
+            const std::string side = root + (n % 2 ? "/root-side" : "/user-side");
+            unlink((through + ".next").c_str());
+            if (symlink(side.c_str(), (through + ".next").c_str()) == 0)
+                rename((through + ".next").c_str(), through.c_str());
+        }
+    });
+    int granted = 0;
+    for (int n = 0; n < 1000; ++n) {
+        const std::string name = "/Applications/tool-" + std::to_string(n);
+        if (files.copyItem("/through/tool", name)) continue;
+        if (readFile(root + name) == "theirs\n" && (modeOf(root + name) & S_ISUID)) ++granted;
+    }
+    done = true;
+    flipper.join();
+    EXPECT_EQ(granted, 0);
 }
 
 TEST_F(FilesTest, TrashFollowsTheTrashSpecificationAndNeverReplacesAnEarlierItem) {

@@ -5,8 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/posix/UserFiles.h"
 #include "support/TempRoot.h"
 
 namespace {
@@ -52,6 +56,68 @@ TEST(RuntimeDirectory, OneFolderBelowTheHomeWhateverTheRuntimeVariableSays) {
     ASSERT_EQ(::rmdir(expected.c_str()), 0);
     ASSERT_EQ(::symlink(run.c_str(), expected.c_str()), 0);
     EXPECT_EQ(platform::posix::privateRuntimeDirectory(home), std::nullopt);
+}
+
+TEST(RuntimeDirectory, RefusedBelowAFolderSomeoneElseCouldChange) {
+    // Whoever may rename what is in a folder on the way could swap the runtime folder for one of
+    // their own, or take it away so that the next copy makes another beside the running one.
+    // Links on the way count as where they lead.
+    TempRoot dir;
+    const std::string elsewhere = dir + "/elsewhere";
+    const std::string open = dir + "/open";
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((open + "/state").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& home)> arrange;
+        bool usable;
+    };
+    const auto folder = [](const std::string& home, const std::string& below) {
+        const std::string path = home + below;
+        EXPECT_EQ(platform::posix::makeFolders(path, 0700), 0);
+        return path;
+    };
+    std::vector<Case> cases = {
+        {"all private", [](const std::string&) {}, true},
+        {"its parent open to all",
+         [&](const std::string& home) {
+             ::chmod(folder(home, "/.local/state/flipwright").c_str(), 0777);
+         },
+         false},
+        {"the state folder writable by the group",
+         [&](const std::string& home) { ::chmod(folder(home, "/.local/state").c_str(), 0770); },
+         false},
+        {"the state folder a link to a private folder",
+         [&](const std::string& home) {
+             folder(home, "/.local");
+             ::symlink(elsewhere.c_str(), (home + "/.local/state").c_str());
+         },
+         true},
+        {"the state folder a link into an open folder",
+         [&](const std::string& home) {
+             folder(home, "/.local");
+             ::symlink((open + "/state").c_str(), (home + "/.local/state").c_str());
+         },
+         false},
+    };
+    if (::geteuid() == 0) {  // only root can give a folder to another user
+        cases.push_back({"its parent another user's",
+                         [&](const std::string& home) {
+                             ::chown(folder(home, "/.local/state/flipwright").c_str(), 65534,
+                                     65534);
+                         },
+                         false});
+    }
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string home = dir + "/home" + std::to_string(n++);
+        ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+        c.arrange(home);
+        const std::optional<std::string> made = platform::posix::privateRuntimeDirectory(home);
+        EXPECT_EQ(made.has_value(), c.usable) << c.what;
+    }
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "support/Midway.h"
@@ -170,6 +172,37 @@ TEST_F(UserFiles, AWriteSweepsWhatAKilledWriterLeftAndNothingElse) {
     frozen.end();
     ASSERT_EQ(platform::posix::writeAtomically(path("state"), "last\n"), 0);
     EXPECT_EQ(namesStarting(root.path, ".state.partial-"), planted);
+}
+
+TEST_F(UserFiles, ASweepRemovesTheFolderItOpenedNotWhereALinkSwappedInLeads) {
+    // A partial folder left by a killed copy, and elsewhere a folder with the same names. As
+    // soon as the sweep has begun on the partial's subfolder, the subfolder is swapped for a
+    // link to the other folder: what the sweep has yet to remove must stay where it was.
+    const std::string partial = path(".app.partial-abcdef");
+    const std::string inner = partial + "/Contents";
+    const std::string other = path("other");
+    ASSERT_EQ(platform::posix::makeFolders(inner, 0700), 0);
+    ASSERT_EQ(platform::posix::makeFolders(other, 0700), 0);
+    constexpr int count = 20000;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "/f" + std::to_string(i);
+        writeFile(inner + name, "");
+        writeFile(other + name, "");
+    }
+    const std::string first = inner + "/" + platform::posix::namesIn(inner).front();
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        struct stat st {};
+        while (!done && ::lstat(first.c_str(), &st) == 0) {
+        }
+        if (done) return;
+        ::rename(inner.c_str(), (partial + "/moved").c_str());
+        ::symlink(other.c_str(), inner.c_str());
+    });
+    platform::posix::sweepAbandonedPartials(path("app"));
+    done = true;
+    swapper.join();
+    EXPECT_EQ(platform::posix::namesIn(other).size(), std::size_t{count});
 }
 
 TEST_F(UserFiles, AWholeReadTakesEveryByteUpToTheLimitAndNothingMissing) {

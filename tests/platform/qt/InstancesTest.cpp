@@ -164,6 +164,23 @@ TEST(Instances, RecordsCountWhileTheirMakersHoldThem) {
     EXPECT_TRUE(self.running().empty());
 }
 
+TEST(Instances, AClaimComesAfterEveryLiveCopyWhateverTheCounterSays) {
+    // Emptied by a copy killed while writing it, damaged, or gone back: no number a live copy
+    // holds is handed out again, or the newer copy would yield to the older.
+    for (const char* counter : {"", "garbage\n", "0\n"}) {
+        Folder dir;
+        platform::standin::VirtualTime time;
+        platform::qt::Instances first(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright",
+                                      "Flipwright", time);
+        ASSERT_EQ(first.claim(), platform::qt::Instances::Claim::primary);
+        writeFile(dir.file("claims"), counter);
+        platform::qt::Instances next(dir.path(), "/y/Flipwright.app", "org.flipwright.Flipwright",
+                                     "Flipwright", time);
+        ASSERT_EQ(next.claim(), platform::qt::Instances::Claim::primary);
+        EXPECT_GT(next.order(), first.order()) << '"' << counter << '"';
+    }
+}
+
 TEST(Instances, RequestsAreAnsweredWholeLinesOnlyAndOverlongOnesDropped) {
     Folder dir;
     platform::standin::VirtualTime time;
