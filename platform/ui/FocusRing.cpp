@@ -1,6 +1,7 @@
 #include "platform/ui/FocusRing.h"
 
 #include <QEvent>
+#include <QFocusFrame>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QPainter>
@@ -14,10 +15,13 @@ namespace {
 
 constexpr int outset = FocusRing::gap + FocusRing::stroke;
 
-class RingView : public QWidget {
+// Qt's own ring for styles that draw focus outside a control, which its accessibility leaves
+// out of the tree: a plain widget here would reach assistive tools as a nameless pane. Its
+// control is not set, for the ring places itself.
+class RingView : public QFocusFrame {
   public:
     RingView(QWidget* control, double radius, QWidget* host)
-        : QWidget(host), control_(control), radius_(radius) {
+        : QFocusFrame(host), control_(control), radius_(radius) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "app/MenuView.h"
 #include "platform/ui/Accessible.h"
 #include "platform/ui/CardStage.h"
 #include "platform/ui/FadingText.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/PushButton.h"
@@ -166,6 +169,34 @@ TEST_F(AccessibleWindows, WindowsAreFramesAndCardsNamedPanes) {
     QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(&card);
     EXPECT_EQ(pane->role(), QAccessible::Grouping);
     EXPECT_EQ(pane->text(QAccessible::Name), "All set");
+}
+
+// The ring is drawing, not a part of the window: while shown, in the window or in a tighter
+// parent, no tool meets it as a nameless pane of its own.
+TEST_F(AccessibleWindows, TheFocusRingIsNotInTheTree) {
+    platform::ui::installAccessibility();
+    QWidget window;
+    window.setWindowTitle("Ringed");
+    window.resize(300, 120);
+    auto* tight = new QWidget(&window);
+    tight->setGeometry(20, 20, 200, 60);
+    auto* button = new platform::ui::PushButton("Continue", tight);
+    auto* toggle = new platform::ui::Toggle(tight);
+    toggle->setAccessibleName("On");
+    toggle->move(100, 20);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (QWidget* control : std::initializer_list<QWidget*>{button, toggle}) {
+        control->setFocus(Qt::TabFocusReason);
+        QWidget* ring = control->findChild<platform::ui::FocusRing*>()->view();
+        ASSERT_TRUE(ring && ring->isVisible());
+        for (QAccessibleInterface* node : accessible::nodes(&window))
+            EXPECT_NE(node->object(), ring) << "in " << node->parent()->role();
+        QAccessibleInterface* host = QAccessible::queryAccessibleInterface(ring->parentWidget());
+        for (int i = 0; i < host->childCount(); ++i)
+            EXPECT_NE(host->child(i)->object(), ring);
+    }
 }
 
 }  // namespace
