@@ -70,6 +70,8 @@ class ItemInterface final : public QAccessibleInterface, public QAccessibleActio
         s.invisible = !menu_->isVisible() || !action_->isVisible();
         s.disabled = action_->isSeparator() || !action_->isEnabled();
         s.focused = menu_->activeAction() == action_;
+        // The pointer moves the highlight, as over Qt's own items.
+        s.hotTracked = menu_->style()->styleHint(QStyle::SH_Menu_MouseTracking);
         s.checkable = action_->isCheckable();
         s.checked = action_->isChecked();
         return s;

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -196,6 +197,53 @@ TEST_F(AccessibleWindows, TheFocusRingIsNotInTheTree) {
         QAccessibleInterface* host = QAccessible::queryAccessibleInterface(ring->parentWidget());
         for (int i = 0; i < host->childCount(); ++i)
             EXPECT_NE(host->child(i)->object(), ring);
+    }
+}
+
+// Beside the toggle, which is a check box, the items are what Qt's own menu gives for the same
+// actions, so that only the toggle reads differently.
+TEST_F(AccessibleWindows, MenuItemsOtherThanTheToggleAreQtsOwn) {
+    MenuView menu(ScrollTap::shared(), Prefs::shared());
+    menu.popup(QPoint(0, 0));
+    QMenu plain;
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator()) {
+            plain.addSeparator();
+            continue;
+        }
+        QAction* b = plain.addAction(a->text());
+        b->setEnabled(a->isEnabled());
+        b->setCheckable(a->isCheckable());
+        b->setChecked(a->isChecked());
+    }
+    plain.popup(QPoint(0, 200));
+    QAccessibleInterface* ours = QAccessible::queryAccessibleInterface(&menu);
+    QAccessibleInterface* qts = QAccessible::queryAccessibleInterface(&plain);
+    ASSERT_EQ(ours->childCount(), qts->childCount());
+    for (int i = 0; i < qts->childCount(); ++i) {
+        QAccessibleInterface* a = ours->child(i);
+        QAccessibleInterface* b = qts->child(i);
+        SCOPED_TRACE(b->text(QAccessible::Name).toStdString());
+        const bool toggle = menu.actions()[i]->isCheckable();
+        if (!toggle) {
+            EXPECT_EQ(a->role(), b->role());
+        }
+        for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Accelerator,
+                                          QAccessible::Description, QAccessible::Help})
+            EXPECT_EQ(a->text(t), b->text(t)) << t;
+        const QAccessible::State sa = a->state(), sb = b->state();
+        EXPECT_EQ(sa.invisible, sb.invisible);
+        EXPECT_EQ(sa.disabled, sb.disabled);
+        EXPECT_EQ(sa.focused, sb.focused);
+        EXPECT_EQ(sa.focusable, sb.focusable);
+        EXPECT_EQ(sa.checked, sb.checked);
+        EXPECT_EQ(sa.checkable, sb.checkable);
+        EXPECT_EQ(sa.hotTracked, sb.hotTracked);
+        EXPECT_EQ(sa.hasPopup, sb.hasPopup);
+        const QStringList actions = b->actionInterface()->actionNames();
+        EXPECT_EQ(
+            a->actionInterface()->actionNames(),
+            toggle ? actions + QStringList{QAccessibleActionInterface::toggleAction()} : actions);
     }
 }
 
