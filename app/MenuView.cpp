@@ -251,6 +251,18 @@ void MenuView::render(const std::vector<MenuItem>& items) {
             const MenuItem::Action what = item.action;
             connect(action, &QAction::triggered, this,
                     [this, what] { description_.perform(what); });
+            if (action->isCheckable()) {
+                // A check box tells tools of its tick, whoever changed it; an action tells no one.
+                connect(action, &QAction::toggled, this, [this, action] {
+                    QAccessible::State changed;
+                    changed.checked = true;
+                    QAccessibleStateChangeEvent event(
+                        QAccessible::queryAccessibleInterface(this)->child(
+                            static_cast<int>(this->actions().indexOf(action))),
+                        changed);
+                    QAccessible::updateAccessibility(&event);
+                });
+            }
         }
     }
     const QList<QAction*> actions = this->actions();

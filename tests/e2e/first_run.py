@@ -247,10 +247,16 @@ class FirstRun(Flipwright):
         item = self.toggle_item(menu)
         if not checked(item):
             raise StepFailed("'Flipwright on' is not checked to begin with")
+        access = self.desktop.accessibility
+        access.follow_ticks()
         press(item)
         # The item unticks as the press is handled; the menu is then as the press left it (an
         # accessible press leaves it open).
         wait_for("the press on 'Flipwright on' handled", lambda: not checked(item), 5)
+        # A screen reader hears the change as a check box's, from the item itself (the settings
+        # window's toggle of the same name tells its own).
+        told = ("check box", "Flipwright on", "popup menu", False)
+        wait_for("the untick told", lambda: told in access.ticks_told(), 5)
         if self.desktop.accessibility.shown_popup(self.program.pid) is not None:
             self.close_menu()
         wait_for("the live row says paused", lambda: self.live_row(settings)[1:] ==
