@@ -35,6 +35,8 @@ DEVICES = [
 ]
 # The roles a window may reach assistive tools in.
 WINDOW_ROLES = ("frame", "dialog")
+# How far a focus ring reaches outside its control: a gap of one point, a line of two.
+RING_OUTSET = 3
 
 
 class Walk:
@@ -90,6 +92,17 @@ class FirstRun(Flipwright):
         if role_of(pane) != "panel" or name_of(pane) != card:
             raise StepFailed(f"{button!r} lies in a {role_of(pane)} {name_of(pane)!r}, not the "
                              f"panel {card!r}")
+        # The ring drawn around it is no nameless pane of the ring's bounds in the tree.
+        x, y, w, h = extents(node)
+        ring = (x - RING_OUTSET, y - RING_OUTSET, w + 2 * RING_OUTSET, h + 2 * RING_OUTSET)
+        for other in find_all(window):
+            try:
+                drawn = not name_of(other) and extents(other) == ring
+            except Exception:  # no place on the screen
+                continue
+            if drawn:
+                raise StepFailed(f"the focus ring of {button!r} is in the tree, a nameless "
+                                 f"{role_of(other)}")
 
     # --- the walk --------------------------------------------------------------------------
 
