@@ -126,7 +126,9 @@ class MenuInterface final : public QAccessibleWidget {
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         QAction* action = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
-        return action ? child(int(menu()->actions().indexOf(action))) : nullptr;
+        // A separator is no item to land on, as in Qt's own menus.
+        if (!action || action->isSeparator()) return nullptr;
+        return child(int(menu()->actions().indexOf(action)));
     }
 
   private:

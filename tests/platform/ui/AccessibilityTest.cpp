@@ -244,6 +244,9 @@ TEST_F(AccessibleWindows, MenuItemsOtherThanTheToggleAreQtsOwn) {
         EXPECT_EQ(
             a->actionInterface()->actionNames(),
             toggle ? actions + QStringList{QAccessibleActionInterface::toggleAction()} : actions);
+        // Found under the pointer as Qt's are: a separator is no item to land on.
+        const QPoint at = a->rect().center(), atB = b->rect().center();
+        EXPECT_EQ(ours->childAt(at.x(), at.y()) == a, qts->childAt(atB.x(), atB.y()) == b);
     }
 }
 
