@@ -1,5 +1,7 @@
 #include "platform/ui/FocusRing.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFocusFrame>
 #include <QGraphicsOpacityEffect>
@@ -48,10 +50,29 @@ class RingView : public QFocusFrame {
     double radius_;
 };
 
+// What tools are given for a ring: an interface they cannot use, so that its showing and hiding,
+// which Qt reports for every widget, reach none of them either.
+class Unseen final : public QAccessibleWidget {
+  public:
+    using QAccessibleWidget::QAccessibleWidget;
+    bool isValid() const override { return false; }
+};
+
+QAccessibleInterface* ringFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(QFocusFrame::staticMetaObject.className())) return nullptr;
+    auto* ring = dynamic_cast<RingView*>(object);
+    return ring ? new Unseen(ring) : nullptr;
+}
+
 }  // namespace
 
 FocusRing::FocusRing(QWidget* control, double radius)
     : QObject(control), control_(control), radius_(radius) {
+    static const bool unseen = [] {
+        QAccessible::installFactory(ringFactory);
+        return true;
+    }();
+    (void)unseen;
     control->installEventFilter(this);
 }
 

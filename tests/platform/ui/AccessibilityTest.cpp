@@ -197,6 +197,9 @@ TEST_F(AccessibleWindows, TheFocusRingIsNotInTheTree) {
         QAccessibleInterface* host = QAccessible::queryAccessibleInterface(ring->parentWidget());
         for (int i = 0; i < host->childCount(); ++i)
             EXPECT_NE(host->child(i)->object(), ring);
+        // Nor is it heard coming and going: the bridge drops an event with no interface.
+        QAccessibleEvent shown(ring, QAccessible::ObjectShow);
+        EXPECT_EQ(shown.accessibleInterface(), nullptr);
     }
 }
 
