@@ -148,6 +148,19 @@ class FirstRun(Flipwright):
         # The card's first control has focus from the start.
         self.expect_focus(self.window(SETUP), "Move to Applications",
                           "Move Flipwright to Applications")
+        # Focus moved away and back shows and hides the rings, unheard: nothing nameless is
+        # told to show. Qt tells of a ring before the focus it follows.
+        access = self.desktop.accessibility
+        access.follow_focus()
+        access.follow_showing()
+        heard = len(access.focus_taken())
+        self.desktop.key("Tab")
+        self.desktop.key("shift+Tab")
+        back = ("push button", "Move to Applications", "Move Flipwright to Applications")
+        wait_for("focus heard coming back", lambda: back in access.focus_taken()[heard + 1:], 5)
+        nameless = [role for role, name in access.showing_told() if not name]
+        if nameless:
+            raise StepFailed(f"nameless {nameless} told to show or hide as focus moved")
 
     def move(self):
         d = self.desktop

@@ -15,6 +15,7 @@ class Accessibility:
         self._popups = None
         self._focus = None
         self._ticks = None
+        self._showing = None
 
     def atspi(self):
         if self._atspi is None:
@@ -65,6 +66,23 @@ class Accessibility:
             self.atspi().Registry.registerEventListener(on_focus,
                                                         "object:state-changed:focused")
             self._on_focus = on_focus
+
+    def follow_showing(self):
+        """Starts noting what is told to show or hide: for each, its role and name."""
+        if self._showing is None:
+            self._showing = []
+
+            def on_showing(event):
+                self._showing.append((role_of(event.source), name_of(event.source)))
+            self.atspi().Registry.registerEventListener(on_showing,
+                                                        "object:state-changed:showing")
+            self._on_showing_any = on_showing
+
+    def showing_told(self):
+        """What was told to show or hide since `follow_showing`, oldest first."""
+        self.follow_showing()
+        self.pump()
+        return list(self._showing)
 
     def follow_ticks(self):
         """Starts noting the ticks told as they change: for each, the role and name of what
