@@ -70,6 +70,8 @@ class ItemInterface final : public QAccessibleInterface, public QAccessibleActio
         s.invisible = !menu_->isVisible() || !action_->isVisible();
         s.disabled = action_->isSeparator() || !action_->isEnabled();
         s.focused = menu_->activeAction() == action_;
+        // The pointer moves the highlight, as over Qt's own items.
+        s.hotTracked = menu_->style()->styleHint(QStyle::SH_Menu_MouseTracking);
         s.checkable = action_->isCheckable();
         s.checked = action_->isChecked();
         return s;
@@ -124,7 +126,9 @@ class MenuInterface final : public QAccessibleWidget {
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         QAction* action = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
-        return action ? child(int(menu()->actions().indexOf(action))) : nullptr;
+        // A separator is no item to land on, as in Qt's own menus.
+        if (!action || action->isSeparator()) return nullptr;
+        return child(int(menu()->actions().indexOf(action)));
     }
 
   private:
@@ -249,6 +253,18 @@ void MenuView::render(const std::vector<MenuItem>& items) {
             const MenuItem::Action what = item.action;
             connect(action, &QAction::triggered, this,
                     [this, what] { description_.perform(what); });
+            if (action->isCheckable()) {
+                // A check box tells tools of its tick, whoever changed it; an action tells no one.
+                connect(action, &QAction::toggled, this, [this, action] {
+                    QAccessible::State changed;
+                    changed.checked = true;
+                    QAccessibleStateChangeEvent event(
+                        QAccessible::queryAccessibleInterface(this)->child(
+                            static_cast<int>(this->actions().indexOf(action))),
+                        changed);
+                    QAccessible::updateAccessibility(&event);
+                });
+            }
         }
     }
     const QList<QAction*> actions = this->actions();

@@ -84,6 +84,23 @@ void SettingsView::perform(SettingsAction action) {
     }
 }
 
+void SettingsView::placeOpeningFocus() {
+    QWidget* top = window();
+    const auto isStop = [top](QWidget* w) {
+        return w != top && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+               w->isVisibleTo(top);
+    };
+    QWidget* at = top->focusWidget();
+    for (QWidget* w = top->nextInFocusChain(); !at && w != top; w = w->nextInFocusChain()) {
+        if (isStop(w)) at = w;
+    }
+    QWidget* quit = conflict_->findChild<QWidget*>("quitIt");
+    if (at != quit) return;
+    for (QWidget* w = quit->nextInFocusChain(); w != quit; w = w->nextInFocusChain()) {
+        if (isStop(w)) return w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void SettingsView::refreshTrust() {
     const bool now = platform::current().accessibility->isProcessTrusted();
     if (now == trusted_) return;

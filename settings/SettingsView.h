@@ -48,6 +48,10 @@ class SettingsView : public QWidget {
 
     // Carries out a button's action.
     void perform(SettingsAction action);
+    // Before the window opens: the keyboard stays where it was, else goes to the first control,
+    // but never starts on the conflict's Quit button, where a stray Space would quit another
+    // program; the control after it takes the keyboard then.
+    void placeOpeningFocus();
 
   private:
     // One builder a section, as the sections stand on screen.

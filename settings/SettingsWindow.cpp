@@ -65,7 +65,10 @@ void place(QWidget& window) {
 void show() {
     if (!slot().window) build();
     QWidget& window = *slot().window;
-    if (!window.isVisible()) place(window);
+    if (!window.isVisible()) {
+        place(window);
+        slot().view->placeOpeningFocus();
+    }
     platform::ui::bringForward(window);
 }
 

@@ -1,6 +1,9 @@
 #include "platform/ui/FocusRing.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QFocusFrame>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QPainter>
@@ -14,10 +17,13 @@ namespace {
 
 constexpr int outset = FocusRing::gap + FocusRing::stroke;
 
-class RingView : public QWidget {
+// Qt's own ring for styles that draw focus outside a control, which its accessibility leaves
+// out of the tree: a plain widget here would reach assistive tools as a nameless pane. Its
+// control is not set, for the ring places itself.
+class RingView : public QFocusFrame {
   public:
     RingView(QWidget* control, double radius, QWidget* host)
-        : QWidget(host), control_(control), radius_(radius) {
+        : QFocusFrame(host), control_(control), radius_(radius) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
@@ -44,10 +50,29 @@ class RingView : public QWidget {
     double radius_;
 };
 
+// What tools are given for a ring: an interface they cannot use, so that its showing and hiding,
+// which Qt reports for every widget, reach none of them either.
+class Unseen final : public QAccessibleWidget {
+  public:
+    using QAccessibleWidget::QAccessibleWidget;
+    bool isValid() const override { return false; }
+};
+
+QAccessibleInterface* ringFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String(QFocusFrame::staticMetaObject.className())) return nullptr;
+    auto* ring = dynamic_cast<RingView*>(object);
+    return ring ? new Unseen(ring) : nullptr;
+}
+
 }  // namespace
 
 FocusRing::FocusRing(QWidget* control, double radius)
     : QObject(control), control_(control), radius_(radius) {
+    static const bool unseen = [] {
+        QAccessible::installFactory(ringFactory);
+        return true;
+    }();
+    (void)unseen;
     control->installEventFilter(this);
 }
 

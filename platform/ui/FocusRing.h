@@ -9,9 +9,9 @@ class QWidget;
 namespace platform::ui {
 
 // The keyboard focus ring of one control: a line two points wide, one point outside the
-// control's bounds, in the focus ring colour. A widget of its own draws it in the nearest
-// ancestor with room for it, so the ring takes no layout space and a tight parent does not
-// clip it.
+// control's bounds, in the focus ring colour. A widget of its own, which assistive tools do not
+// meet, draws it in the nearest ancestor with room for it, so the ring takes no layout space and
+// a tight parent does not clip it.
 class FocusRing : public QObject {
   public:
     static constexpr int gap = 1;     // between the control and the ring

@@ -35,6 +35,8 @@ DEVICES = [
 ]
 # The roles a window may reach assistive tools in.
 WINDOW_ROLES = ("frame", "dialog")
+# How far a focus ring reaches outside its control: a gap of one point, a line of two.
+RING_OUTSET = 3
 
 
 class Walk:
@@ -90,6 +92,17 @@ class FirstRun(Flipwright):
         if role_of(pane) != "panel" or name_of(pane) != card:
             raise StepFailed(f"{button!r} lies in a {role_of(pane)} {name_of(pane)!r}, not the "
                              f"panel {card!r}")
+        # The ring drawn around it is no nameless pane of the ring's bounds in the tree.
+        x, y, w, h = extents(node)
+        ring = (x - RING_OUTSET, y - RING_OUTSET, w + 2 * RING_OUTSET, h + 2 * RING_OUTSET)
+        for other in find_all(window):
+            try:
+                drawn = not name_of(other) and extents(other) == ring
+            except Exception:  # no place on the screen
+                continue
+            if drawn:
+                raise StepFailed(f"the focus ring of {button!r} is in the tree, a nameless "
+                                 f"{role_of(other)}")
 
     # --- the walk --------------------------------------------------------------------------
 
@@ -135,6 +148,19 @@ class FirstRun(Flipwright):
         # The card's first control has focus from the start.
         self.expect_focus(self.window(SETUP), "Move to Applications",
                           "Move Flipwright to Applications")
+        # Focus moved away and back shows and hides the rings, unheard: nothing nameless is
+        # told to show. Qt tells of a ring before the focus it follows.
+        access = self.desktop.accessibility
+        access.follow_focus()
+        access.follow_showing()
+        heard = len(access.focus_taken())
+        self.desktop.key("Tab")
+        self.desktop.key("shift+Tab")
+        back = ("push button", "Move to Applications", "Move Flipwright to Applications")
+        wait_for("focus heard coming back", lambda: back in access.focus_taken()[heard + 1:], 5)
+        nameless = [role for role, name in access.showing_told() if not name]
+        if nameless:
+            raise StepFailed(f"nameless {nameless} told to show or hide as focus moved")
 
     def move(self):
         d = self.desktop
@@ -247,10 +273,16 @@ class FirstRun(Flipwright):
         item = self.toggle_item(menu)
         if not checked(item):
             raise StepFailed("'Flipwright on' is not checked to begin with")
+        access = self.desktop.accessibility
+        access.follow_ticks()
         press(item)
         # The item unticks as the press is handled; the menu is then as the press left it (an
         # accessible press leaves it open).
         wait_for("the press on 'Flipwright on' handled", lambda: not checked(item), 5)
+        # A screen reader hears the change as a check box's, from the item itself (the settings
+        # window's toggle of the same name tells its own).
+        told = ("check box", "Flipwright on", "popup menu", False)
+        wait_for("the untick told", lambda: told in access.ticks_told(), 5)
         if self.desktop.accessibility.shown_popup(self.program.pid) is not None:
             self.close_menu()
         wait_for("the live row says paused", lambda: self.live_row(settings)[1:] ==

@@ -14,6 +14,8 @@ class Accessibility:
         self._atspi = None
         self._popups = None
         self._focus = None
+        self._ticks = None
+        self._showing = None
 
     def atspi(self):
         if self._atspi is None:
@@ -64,6 +66,41 @@ class Accessibility:
             self.atspi().Registry.registerEventListener(on_focus,
                                                         "object:state-changed:focused")
             self._on_focus = on_focus
+
+    def follow_showing(self):
+        """Starts noting what is told to show or hide: for each, its role and name."""
+        if self._showing is None:
+            self._showing = []
+
+            def on_showing(event):
+                self._showing.append((role_of(event.source), name_of(event.source)))
+            self.atspi().Registry.registerEventListener(on_showing,
+                                                        "object:state-changed:showing")
+            self._on_showing_any = on_showing
+
+    def showing_told(self):
+        """What was told to show or hide since `follow_showing`, oldest first."""
+        self.follow_showing()
+        self.pump()
+        return list(self._showing)
+
+    def follow_ticks(self):
+        """Starts noting the ticks told as they change: for each, the role and name of what
+        changed, the role of what holds it and whether it is now ticked."""
+        if self._ticks is None:
+            self._ticks = []
+
+            def on_tick(event):
+                self._ticks.append((role_of(event.source), name_of(event.source),
+                                    role_of(parent_of(event.source)), bool(event.detail1)))
+            self.atspi().Registry.registerEventListener(on_tick, "object:state-changed:checked")
+            self._on_tick = on_tick
+
+    def ticks_told(self):
+        """The ticks told since `follow_ticks`, oldest first."""
+        self.follow_ticks()
+        self.pump()
+        return list(self._ticks)
 
     def focus_taken(self):
         """What took focus since `follow_focus`, oldest first."""

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "app/MenuView.h"
 #include "platform/ui/Accessible.h"
 #include "platform/ui/CardStage.h"
 #include "platform/ui/FadingText.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/FormRows.h"
 #include "platform/ui/PushButton.h"
@@ -166,6 +170,87 @@ TEST_F(AccessibleWindows, WindowsAreFramesAndCardsNamedPanes) {
     QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(&card);
     EXPECT_EQ(pane->role(), QAccessible::Grouping);
     EXPECT_EQ(pane->text(QAccessible::Name), "All set");
+}
+
+// The ring is drawing, not a part of the window: while shown, in the window or in a tighter
+// parent, no tool meets it as a nameless pane of its own.
+TEST_F(AccessibleWindows, TheFocusRingIsNotInTheTree) {
+    platform::ui::installAccessibility();
+    QWidget window;
+    window.setWindowTitle("Ringed");
+    window.resize(300, 120);
+    auto* tight = new QWidget(&window);
+    tight->setGeometry(20, 20, 200, 60);
+    auto* button = new platform::ui::PushButton("Continue", tight);
+    auto* toggle = new platform::ui::Toggle(tight);
+    toggle->setAccessibleName("On");
+    toggle->move(100, 20);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (QWidget* control : std::initializer_list<QWidget*>{button, toggle}) {
+        control->setFocus(Qt::TabFocusReason);
+        QWidget* ring = control->findChild<platform::ui::FocusRing*>()->view();
+        ASSERT_TRUE(ring && ring->isVisible());
+        for (QAccessibleInterface* node : accessible::nodes(&window))
+            EXPECT_NE(node->object(), ring) << "in " << node->parent()->role();
+        QAccessibleInterface* host = QAccessible::queryAccessibleInterface(ring->parentWidget());
+        for (int i = 0; i < host->childCount(); ++i)
+            EXPECT_NE(host->child(i)->object(), ring);
+        // Nor is it heard coming and going: the bridge drops an event with no interface.
+        QAccessibleEvent shown(ring, QAccessible::ObjectShow);
+        EXPECT_EQ(shown.accessibleInterface(), nullptr);
+    }
+}
+
+// Beside the toggle, which is a check box, the items are what Qt's own menu gives for the same
+// actions, so that only the toggle reads differently.
+TEST_F(AccessibleWindows, MenuItemsOtherThanTheToggleAreQtsOwn) {
+    MenuView menu(ScrollTap::shared(), Prefs::shared());
+    menu.popup(QPoint(0, 0));
+    QMenu plain;
+    for (QAction* a : menu.actions()) {
+        if (a->isSeparator()) {
+            plain.addSeparator();
+            continue;
+        }
+        QAction* b = plain.addAction(a->text());
+        b->setEnabled(a->isEnabled());
+        b->setCheckable(a->isCheckable());
+        b->setChecked(a->isChecked());
+    }
+    plain.popup(QPoint(0, 200));
+    QAccessibleInterface* ours = QAccessible::queryAccessibleInterface(&menu);
+    QAccessibleInterface* qts = QAccessible::queryAccessibleInterface(&plain);
+    ASSERT_EQ(ours->childCount(), qts->childCount());
+    for (int i = 0; i < qts->childCount(); ++i) {
+        QAccessibleInterface* a = ours->child(i);
+        QAccessibleInterface* b = qts->child(i);
+        SCOPED_TRACE(b->text(QAccessible::Name).toStdString());
+        const bool toggle = menu.actions()[i]->isCheckable();
+        if (!toggle) {
+            EXPECT_EQ(a->role(), b->role());
+        }
+        for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Accelerator,
+                                          QAccessible::Description, QAccessible::Help})
+            EXPECT_EQ(a->text(t), b->text(t)) << t;
+        const QAccessible::State sa = a->state(), sb = b->state();
+        EXPECT_EQ(sa.invisible, sb.invisible);
+        EXPECT_EQ(sa.disabled, sb.disabled);
+        EXPECT_EQ(sa.focused, sb.focused);
+        EXPECT_EQ(sa.focusable, sb.focusable);
+        EXPECT_EQ(sa.checked, sb.checked);
+        EXPECT_EQ(sa.checkable, sb.checkable);
+        EXPECT_EQ(sa.hotTracked, sb.hotTracked);
+        EXPECT_EQ(sa.hasPopup, sb.hasPopup);
+        const QStringList actions = b->actionInterface()->actionNames();
+        EXPECT_EQ(
+            a->actionInterface()->actionNames(),
+            toggle ? actions + QStringList{QAccessibleActionInterface::toggleAction()} : actions);
+        // Found under the pointer as Qt's are: a separator is no item to land on.
+        const QPoint at = a->rect().center(), atB = b->rect().center();
+        EXPECT_EQ(ours->childAt(at.x(), at.y()) == a, qts->childAt(atB.x(), atB.y()) == b);
+    }
 }
 
 }  // namespace

@@ -402,4 +402,41 @@ TEST_F(Keyboard, TheCloseKeyClosesAsTheTitleBarDoes) {
     }
 }
 
+struct OpeningCase {
+    const char* name;
+    bool trusted;
+    bool conflict;
+    const char* opensOn;
+};
+
+class SettingsOpening : public Keyboard, public ::testing::WithParamInterface<OpeningCase> {};
+
+// The settings window opens on its first control, but never on the conflict's Quit button,
+// where a stray Space would quit another program; Shift+Tab still reaches it.
+TEST_P(SettingsOpening, OnTheFirstControlButNeverOnTheQuitButton) {
+    const OpeningCase& c = GetParam();
+    p.accessibility.trusted = c.trusted;
+    if (c.conflict) p.workspace.launch("com.caldis.Mos", "Other Scroller");
+    ScrollTap::shared();
+    SettingsWindow::show();
+    QWidget* window = SettingsWindow::window();
+    activate(*window);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(nameOf(QApplication::focusWidget()).toStdString(), c.opensOn);
+    if (!c.conflict) return;
+    while (nameOf(QApplication::focusWidget()) != "Quit it")
+        ASSERT_NE(press(*window, Qt::Key_Backtab, Qt::ShiftModifier), nullptr);
+    // Left there by the person, it is still not where the window opens next time.
+    window->close();
+    SettingsWindow::show();
+    activate(*window);
+    EXPECT_NE(nameOf(QApplication::focusWidget()).toStdString(), "Quit it");
+}
+
+INSTANTIATE_TEST_SUITE_P(Warnings, SettingsOpening,
+                         ::testing::Values(OpeningCase{"None", true, false, "Trackpad"},
+                                           OpeningCase{"Both", false, true, "Fix this"},
+                                           OpeningCase{"Conflict", true, true, "Trackpad"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
