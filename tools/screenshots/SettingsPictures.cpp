@@ -105,6 +105,8 @@ bool render(const State& state, const QString& file) {
     bool saved = false;
     {
         SettingsView view;
+        // Where the keyboard starts when the settings window opens.
+        view.placeOpeningFocus();
         view.show();
         p.time.runDue();
         platform::ui::settleLayout();
