@@ -102,7 +102,7 @@ const ReportCase reportCases[] = {
              t.p.globalPreferences.set(
                  std::string(platform::GlobalPreferences::naturalScrollingKey), false);
              t.p.workspace.launch("com.example.Editor", "Editor");
-             t.p.workspace.launch("com.lujjjh.LinearMouse", "LinearMouse");
+             t.p.workspace.launch("com.lujjjh.LinearMouse", "Wheel Helper");
              std::string text = diagnostics::standaloneReport(t.p.services());
              EXPECT_EQ(t.p.eventTap.tapsCreated(), 0);
              return text;
@@ -117,7 +117,7 @@ const ReportCase reportCases[] = {
                   {"system natural scrolling", "no"},
                   {"conflicts", "1"},
                   {"conflict 1 id", "com.lujjjh.LinearMouse"},
-                  {"conflict 1 name", "LinearMouse"}},
+                  {"conflict 1 name", "Wheel Helper"}},
      .absent = {"pid", "tap created", "senders", "changes", "trackpad events"}},
     {.name = "Untrusted",
      .report =
@@ -205,13 +205,13 @@ const ReportCase reportCases[] = {
      .report =
          [](DiagnosticsTest& t) {
              t.runningTap();
-             t.p.workspace.launch("com.caldis.Mos", "Mos");
+             t.p.workspace.launch("com.caldis.Mos", "Other Scroller");
              t.p.workspace.launch(std::nullopt, "No identifier");
              return t.running();
          },
      .expected = {{"conflicts", "1"},
                   {"conflict 1 id", "com.caldis.Mos"},
-                  {"conflict 1 name", "Mos"}},
+                  {"conflict 1 name", "Other Scroller"}},
      .absent = {"conflict 2 id"}},
 };
 

@@ -262,15 +262,16 @@ TEST_F(ScrollTapTest, CallbackWithoutUserDataPassesTheEventUntouched) {
 
 TEST_F(ScrollTapTest, ConflictsFollowLaunchesAndTerminationsInWorkspaceOrder) {
     p.workspace.launch("com.example.editor", "Editor");
-    p.workspace.launch("com.lujjjh.LinearMouse", "Linear");
+    p.workspace.launch("com.lujjjh.LinearMouse", "Wheel Helper");
     p.workspace.launch(std::nullopt, "No identifier");
     p.workspace.launch("com.caldis.mos", "Wrong case");
     ScrollTap& tap = ScrollTap::shared();
     ASSERT_EQ(tap.conflicts().size(), 1u);
 
-    const platform::RunningApp second = p.workspace.launch("com.pilotmoon.scroll-reverser", "SR");
+    const platform::RunningApp second =
+        p.workspace.launch("com.pilotmoon.scroll-reverser", "Second");
     ASSERT_EQ(tap.conflicts().size(), 2u);
-    EXPECT_EQ(tap.conflicts()[0].localizedName, "Linear");
+    EXPECT_EQ(tap.conflicts()[0].localizedName, "Wheel Helper");
     EXPECT_EQ(tap.conflicts()[1], second);
 
     p.workspace.quit(second.pid);
