@@ -21,7 +21,7 @@ class LinuxFiles final : public Files {
     bool fileExists(const std::string& path) override;
     std::optional<std::string> resolvedPath(const std::string& path) override;
     bool isSameItem(const std::string& a, const std::string& b) override;
-    // Follows the freedesktop.org Trash specification: the home trash for items on the home's
+    // Follows freedesktop.org's Trash layout: the home trash for items on the home's
     // file system, the trash at the top of the item's own file system otherwise. Never deletes.
     std::optional<Error> trashItem(const std::string& path) override;
     // Files with their contents, permissions, times and extended attributes; folders; symbolic

@@ -265,7 +265,7 @@ TEST_F(FilesTest, ACopyTakesItsModeFromTheFileItReads) {
     EXPECT_EQ(granted, 0);
 }
 
-TEST_F(FilesTest, TrashFollowsTheTrashSpecificationAndNeverReplacesAnEarlierItem) {
+TEST_F(FilesTest, TrashFollowsTheFreedesktopLayoutAndNeverReplacesAnEarlierItem) {
     // No ~/.local/share yet: the Trash folders are created, nothing lands in the working
     // directory's "files" (where Qt 6.4's moveToTrash puts it in this case).
     const std::string work = root + "/work";
