@@ -24,6 +24,8 @@ status=$?
 grep -qx "running copy: none" "$tmp/out" || fail "does not say that no copy runs: $(cat "$tmp/out")"
 [[ ! -e "$dir/claims" ]] || fail "claimed a place among the copies"
 compgen -G "$dir/*.instance" >/dev/null && fail "left a record"
+# Only a copy that runs makes the folder of the copies' records: asking makes nothing.
+[[ ! -e "$tmp/.local/state/flipwright" ]] || fail "made the runtime folder: $(ls -R "$tmp/.local")"
 
 case="a copy runs"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
