@@ -69,7 +69,8 @@ kill -STOP "$copy"
 diagnose
 status=$?
 kill -CONT "$copy"
-[[ $status == 1 ]] || fail "exit $status: $(cat "$tmp/err")"
+[[ $status == 1 ]] || fail "exit $status: $(cat "$tmp/err") (copy $(kill -0 "$copy" 2>/dev/null &&
+    echo alive || echo gone); printed: $(head -2 "$tmp/out" | tr '\n' ' '))"
 [[ $(wc -l <"$tmp/err") == 1 ]] || fail "not one line: $(cat "$tmp/err")"
 grep -qF "running copy (pid $copy) did not answer" "$tmp/err" || fail "$(cat "$tmp/err")"
 [[ ! -s "$tmp/out" ]] || fail "printed a report: $(cat "$tmp/out")"
