@@ -10,6 +10,7 @@
 #include "pipeline/ScrollTap.h"
 #include "pipeline/Utf8.h"
 #include "platform/Product.h"
+#include "platform/posix/UserFiles.h"
 #include "prefs/Prefs.h"
 
 namespace diagnostics {
@@ -43,6 +44,18 @@ std::string oneLine(std::string_view text) {
         }
     }
     return out;
+}
+
+// A bundle in the user's home (Downloads, ~/Applications) would name the user in its path: the
+// home is written as "~".
+std::string withoutHome(const std::string& path) {
+    std::string home = platform::posix::ownHomeFolder().value_or("");
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    if (home.size() <= 1 || path.size() <= home.size() || path.compare(0, home.size(), home) != 0 ||
+        path[home.size()] != '/')
+        return path;
+    return "~" + path.substr(home.size());
 }
 
 std::string yesNo(bool value) {
@@ -119,8 +132,9 @@ void product(Report& report, const platform::Platform& services) {
     };
     report.line("version", info("CFBundleShortVersionString"));
     report.line("build", info("CFBundleVersion"));
-    report.line("bundle",
-                services.bundle != nullptr ? oneLine(services.bundle->bundlePath()) : "unknown");
+    report.line("bundle", services.bundle != nullptr
+                              ? oneLine(withoutHome(services.bundle->bundlePath()))
+                              : "unknown");
     utsname system{};
     report.line("system", uname(&system) == 0
                               ? oneLine(std::string(system.sysname) + " " + system.release)

@@ -29,9 +29,12 @@
 namespace {
 
 // The running copies' records and sockets, in the runtime folder; none when it cannot be had.
+// Only a copy that runs makes the folder: the diagnostics command looks for it.
 std::unique_ptr<platform::qt::Instances> copies(platform::Bundle& bundle,
-                                                platform::RunLoop& runLoop) {
-    const std::optional<std::string> folder = platform::posix::privateRuntimeDirectory();
+                                                platform::RunLoop& runLoop, bool makeFolder) {
+    const std::optional<std::string> folder =
+        makeFolder ? platform::posix::privateRuntimeDirectory()
+                   : platform::posix::existingPrivateRuntimeDirectory();
     if (!folder) return nullptr;
     return std::make_unique<platform::qt::Instances>(
         *folder, bundle.bundlePath(), bundle.bundleIdentifier(),
@@ -48,7 +51,8 @@ int printDiagnostics(int argc, char** argv, const std::vector<std::string>& argu
     platform::macos::MacPlatform services(application, runLoop, std::string(platform::productName));
     const platform::Platform p = services.services();
     platform::install(p);
-    const std::unique_ptr<platform::qt::Instances> instances = copies(services.bundle, runLoop);
+    const std::unique_ptr<platform::qt::Instances> instances =
+        copies(services.bundle, runLoop, false);
     return diagnostics::print(
         diagnostics::command(instances.get(), services.bundle.bundlePath(), p));
 }
@@ -94,7 +98,7 @@ int main(int argc, char** argv) {
     // Asked by the diagnostics command, this copy answers with its report. A Mac keeps one copy
     // of a bundle by itself, so this copy only leaves its record; without one it runs all the
     // same, unseen by the command.
-    std::unique_ptr<platform::qt::Instances> instances = copies(services.bundle, runLoop);
+    std::unique_ptr<platform::qt::Instances> instances = copies(services.bundle, runLoop, true);
     if (instances && !instances->announce()) instances.reset();
     if (instances) {
         instances->onDiagnostics = [self] {

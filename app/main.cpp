@@ -54,7 +54,8 @@ bool hasArgument(const std::vector<std::string>& arguments, const std::string& w
 int printDiagnostics(int argc, char** argv, const std::vector<std::string>& arguments) {
     QCoreApplication app(argc, argv);
     platform::qt::ProgramPlatform services(
-        arguments, platform::linux::runningExecutable(arguments.empty() ? "" : arguments[0]));
+        arguments, platform::linux::runningExecutable(arguments.empty() ? "" : arguments[0]),
+        platform::qt::ProgramPlatform::RuntimeFolder::findOnly);
     platform::Platform p = services.services();
     // Without a display there are no screens to tell of.
     p.screens = nullptr;

@@ -57,4 +57,11 @@ std::optional<std::string> privateRuntimeDirectory() {
     return privateRuntimeDirectory(homeFolder());
 }
 
+std::optional<std::string> existingPrivateRuntimeDirectory() {
+    const std::string path = runtimeDirectoryFor(homeFolder());
+    if (!isPrivateDirectory(path) || !isShutToOthers(path.substr(0, path.rfind('/'))))
+        return std::nullopt;
+    return path;
+}
+
 }  // namespace platform::posix

@@ -16,6 +16,9 @@ std::string runtimeDirectoryFor(const std::string& home);
 std::optional<std::string> privateRuntimeDirectory();
 // The same below `home`, for tests.
 std::optional<std::string> privateRuntimeDirectory(const std::string& home);
+// That folder when it is there and would be taken as it is, making nothing: for a process that
+// only looks for the running copies, which leave their records in it.
+std::optional<std::string> existingPrivateRuntimeDirectory();
 // Whether `path` is a real directory owned by this user with no group or other access.
 bool isPrivateDirectory(const std::string& path);
 

@@ -5,7 +5,7 @@
 namespace platform::qt {
 
 ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
-                                 const std::string& executablePath)
+                                 const std::string& executablePath, RuntimeFolder runtimeFolder)
     : bundle(executablePath),
       application(std::move(arguments)),
       defaults(SettingsDefaults::defaultFilePath(
@@ -16,7 +16,10 @@ ProgramPlatform::ProgramPlatform(std::vector<std::string> arguments,
       // The stand-in tools (the permission reset) change the same session as the program.
       processes(linux::LinuxProcesses::defaultToolDirectory(),
                 {{std::string(session::SessionStore::pathVariable), session.store().path()}}) {
-    if (const std::optional<std::string> dir = posix::privateRuntimeDirectory()) {
+    const std::optional<std::string> dir = runtimeFolder == RuntimeFolder::make
+                                               ? posix::privateRuntimeDirectory()
+                                               : posix::existingPrivateRuntimeDirectory();
+    if (dir) {
         instances = std::make_unique<Instances>(
             *dir, bundle.bundlePath(), bundle.bundleIdentifier(),
             bundle.infoString("CFBundleName").value_or(std::string(productName)), runLoop);

@@ -26,7 +26,10 @@ namespace platform::qt {
 // The services of the running program on this machine: Qt's and Linux's where they exist, the
 // stand-in session for what only macOS has. Needs the application object to exist.
 struct ProgramPlatform {
-    ProgramPlatform(std::vector<std::string> arguments, const std::string& executablePath);
+    // A process that only asks the copies (the diagnostics command) makes no runtime folder.
+    enum class RuntimeFolder { make, findOnly };
+    ProgramPlatform(std::vector<std::string> arguments, const std::string& executablePath,
+                    RuntimeFolder runtimeFolder = RuntimeFolder::make);
 
     Platform services();
 

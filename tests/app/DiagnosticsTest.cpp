@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -267,6 +269,36 @@ TEST_F(DiagnosticsTest, ACraftedNameCannotForgeALine) {
     EXPECT_EQ(text.find("\xe2\x80\xa8"), std::string::npos);
     EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
+}
+
+// A bundle kept in the home, as a download is, must not name the user in the report.
+TEST_F(DiagnosticsTest, ABundleInTheHomeNamesNoUser) {
+    const char* saved = std::getenv("HOME");
+    const std::optional<std::string> before =
+        saved != nullptr ? std::optional<std::string>(saved) : std::nullopt;
+    struct Case {
+        const char* home;
+        std::string path;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"/Users/alice", "/Users/alice/Downloads/Flipwright.app", "~/Downloads/Flipwright.app"},
+        {"/Users/alice/", "/Users/alice/Flipwright.app", "~/Flipwright.app"},
+        // Only the home itself: a neighbour whose name begins the same is left whole.
+        {"/Users/al", "/Users/alice/Flipwright.app", "/Users/alice/Flipwright.app"},
+        {"/", "/Applications/Flipwright.app", "/Applications/Flipwright.app"},
+    };
+    for (const Case& c : cases) {
+        ::setenv("HOME", c.home, 1);
+        p.bundle.path = c.path;
+        EXPECT_EQ(parse(diagnostics::standaloneReport(p.services()))["bundle"], c.shown) << c.home;
+        EXPECT_EQ(parse(running())["bundle"], c.shown) << c.home;
+    }
+    if (before) {
+        ::setenv("HOME", before->c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ status=$?
 grep -qx "running copy: none" "$tmp/out" || fail "does not say that no copy runs: $(cat "$tmp/out")"
 [[ ! -e "$dir/claims" ]] || fail "claimed a place among the copies"
 compgen -G "$dir/*.instance" >/dev/null && fail "left a record"
+# Only a copy that runs makes the folder of the copies' records: asking makes nothing.
+[[ ! -e "$tmp/.local/state/flipwright" ]] || fail "made the runtime folder: $(ls -R "$tmp/.local")"
 
 case="a copy runs"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
@@ -67,7 +69,8 @@ kill -STOP "$copy"
 diagnose
 status=$?
 kill -CONT "$copy"
-[[ $status == 1 ]] || fail "exit $status: $(cat "$tmp/err")"
+[[ $status == 1 ]] || fail "exit $status: $(cat "$tmp/err") (copy $(kill -0 "$copy" 2>/dev/null &&
+    echo alive || echo gone); printed: $(head -2 "$tmp/out" | tr '\n' ' '))"
 [[ $(wc -l <"$tmp/err") == 1 ]] || fail "not one line: $(cat "$tmp/err")"
 grep -qF "running copy (pid $copy) did not answer" "$tmp/err" || fail "$(cat "$tmp/err")"
 [[ ! -s "$tmp/out" ]] || fail "printed a report: $(cat "$tmp/out")"
