@@ -66,6 +66,12 @@ kill -0 "$copy" 2>/dev/null || fail "the copy is gone"
 
 case="a frozen copy"
 kill -STOP "$copy"
+# The signal is only sent by then; the copy could still answer before it stops.
+for _ in $(seq 200); do
+    [[ $(ps -o stat= -p "$copy") == T* ]] && break
+    sleep 0.05
+done
+[[ $(ps -o stat= -p "$copy") == T* ]] || fail "the copy did not stop"
 diagnose
 status=$?
 kill -CONT "$copy"
