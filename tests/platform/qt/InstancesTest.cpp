@@ -94,17 +94,22 @@ struct Folder {
     QTemporaryDir dir;
 };
 
+// One copy of a bundle, on the virtual clock, in a private folder of its own.
+class OneCopy : public ::testing::Test {
+  protected:
+    Folder dir;
+    platform::standin::VirtualTime time;
+    platform::qt::Instances self{dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright",
+                                 "Flipwright", time};
+};
+
 void writeFile(const std::string& path, const std::string& text) {
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.data(), static_cast<qint64>(text.size()));
 }
 
-TEST(Instances, RecordsCountWhileTheirMakersHoldThem) {
-    Folder dir;
-    platform::standin::VirtualTime time;
-    platform::qt::Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright",
-                                 "Flipwright", time);
+TEST_F(OneCopy, RecordsCountWhileTheirMakersHoldThem) {
     ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
     // Its own record, readable by the user's other copies whatever the umask.
     struct stat own {};
@@ -181,11 +186,7 @@ TEST(Instances, AClaimComesAfterEveryLiveCopyWhateverTheCounterSays) {
     }
 }
 
-TEST(Instances, RequestsAreAnsweredWholeLinesOnlyAndOverlongOnesDropped) {
-    Folder dir;
-    platform::standin::VirtualTime time;
-    platform::qt::Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright",
-                                 "Flipwright", time);
+TEST_F(OneCopy, RequestsAreAnsweredWholeLinesOnlyAndOverlongOnesDropped) {
     ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
     int reopened = 0, quits = 0;
     self.onRequest = [&](platform::qt::Instances::Request r) {
@@ -244,12 +245,8 @@ TEST(Instances, RequestsAreAnsweredWholeLinesOnlyAndOverlongOnesDropped) {
     EXPECT_FALSE(Client(socket).connected);
 }
 
-TEST(Instances, DiagnosticsAreAnsweredWholeUpToTheCloseAndCutAtTheirLimit) {
+TEST_F(OneCopy, DiagnosticsAreAnsweredWholeUpToTheCloseAndCutAtTheirLimit) {
     using platform::qt::Instances;
-    Folder dir;
-    platform::standin::VirtualTime time;
-    Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright", "Flipwright",
-                   time);
     ASSERT_EQ(self.claim(), Instances::Claim::primary);
     int requests = 0;
     self.onRequest = [&](Instances::Request) { ++requests; };
@@ -301,12 +298,8 @@ TEST(Instances, DiagnosticsAreAnsweredWholeUpToTheCloseAndCutAtTheirLimit) {
     EXPECT_EQ(requests, 1);
 }
 
-TEST(Instances, AnAnnouncedCopyIsFoundAndAnswersButHoldsNoBundle) {
+TEST_F(OneCopy, AnAnnouncedCopyIsFoundAndAnswersButHoldsNoBundle) {
     using platform::qt::Instances;
-    Folder dir;
-    platform::standin::VirtualTime time;
-    Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright", "Flipwright",
-                   time);
     ASSERT_TRUE(self.announce());
     self.onDiagnostics = [] { return std::string("running copy: yes\n"); };
     const auto running = self.running();
@@ -461,11 +454,7 @@ TEST(Instances, AKilledCopyIsToldAndClearedAwayWithoutPolling) {
     copy.waitForFinished();
 }
 
-TEST(Instances, HalfSentLinesGiveWayToWholeOnes) {
-    Folder dir;
-    platform::standin::VirtualTime time;
-    platform::qt::Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright",
-                                 "Flipwright", time);
+TEST_F(OneCopy, HalfSentLinesGiveWayToWholeOnes) {
     ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
     int reopened = 0;
     self.onRequest = [&](platform::qt::Instances::Request) { ++reopened; };
@@ -535,16 +524,12 @@ class NoDescriptorsLeft {
     std::vector<int> filled_;
 };
 
-TEST(Instances, OutOfDescriptorsAWaitingConnectionIsTakenOffTheQueue) {
+TEST_F(OneCopy, OutOfDescriptorsAWaitingConnectionIsTakenOffTheQueue) {
 #ifdef FLIPWRIGHT_SANITIZED
     // The sanitizers' own checks open descriptors (a pipe to probe memory), and fail without
     // them. The plain build runs this, and the exhaustion script runs the sanitized program.
     GTEST_SKIP() << "needs descriptors the sanitizer runtime would also want";
 #endif
-    Folder dir;
-    platform::standin::VirtualTime time;
-    platform::qt::Instances self(dir.path(), "/x/Flipwright.app", "org.flipwright.Flipwright",
-                                 "Flipwright", time);
     ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
     int reopened = 0;
     self.onRequest = [&](platform::qt::Instances::Request) { ++reopened; };
