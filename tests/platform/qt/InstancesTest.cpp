@@ -410,19 +410,29 @@ void startCopy(QProcess& copy, const QTemporaryDir& dir) {
     copy.start(FLIPWRIGHT_BUILT_BUNDLE "/Contents/MacOS/Flipwright", {});
 }
 
+// A copy of another bundle that watches the running copies through its workspace, on the real
+// event loop: the copy a test starts does not ask it to quit.
+struct Watcher {
+    Watcher(const std::string& folder, const QTemporaryDir& dir)
+        : self(folder, "/x/Watcher.app", "org.example.Watcher", "Watcher", loop),
+          session(dir.filePath("session.state").toStdString(), "") {}
+    platform::qt::EventLoopRunLoop loop;
+    platform::qt::Instances self;
+    platform::session::SessionServices session;
+    platform::standin::StandinApplication app;
+    platform::standin::StandinBundle bundle;
+    platform::qt::RuntimeWorkspace workspace{&self, session, app, bundle};
+};
+
 TEST(Instances, AKilledCopyIsToldAndClearedAwayWithoutPolling) {
     QTemporaryDir dir;
     const std::optional<std::string> folder =
         platform::posix::privateRuntimeDirectory(dir.path().toStdString());
     ASSERT_TRUE(folder);
     // Another identifier, so that the copy started below does not ask this one to quit.
-    platform::qt::EventLoopRunLoop loop;
-    platform::qt::Instances self(*folder, "/x/Watcher.app", "org.example.Watcher", "Watcher", loop);
-    ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
-    platform::session::SessionServices session(dir.filePath("session.state").toStdString(), "");
-    platform::standin::StandinApplication app;
-    platform::standin::StandinBundle bundle;
-    platform::qt::RuntimeWorkspace workspace(&self, session, app, bundle);
+    Watcher watcher(*folder, dir);
+    ASSERT_EQ(watcher.self.claim(), platform::qt::Instances::Claim::primary);
+    platform::qt::RuntimeWorkspace& workspace = watcher.workspace;
     int launched = 0, terminated = 0;
     const auto a = workspace.onDidLaunch([&] { ++launched; });
     const auto b = workspace.onDidTerminate([&] { ++terminated; });
@@ -595,13 +605,9 @@ TEST(Instances, TheTakeoverLeavesItsRequestWithAFrozenCopyAndGoesOn) {
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGSTOP), 0);
 
     // Claimed after the copy, so newer: the copy obeys once it runs again.
-    platform::qt::EventLoopRunLoop loop;
-    platform::qt::Instances self(*folder, "/x/Watcher.app", "org.example.Watcher", "Watcher", loop);
-    ASSERT_EQ(self.claim(), platform::qt::Instances::Claim::primary);
-    platform::session::SessionServices session(dir.filePath("session.state").toStdString(), "");
-    platform::standin::StandinApplication app;
-    platform::standin::StandinBundle bundle;
-    platform::qt::RuntimeWorkspace workspace(&self, session, app, bundle);
+    Watcher watcher(*folder, dir);
+    ASSERT_EQ(watcher.self.claim(), platform::qt::Instances::Claim::primary);
+    platform::qt::RuntimeWorkspace& workspace = watcher.workspace;
     const platform::RunningApp frozen{pid, std::nullopt, std::nullopt, ""};
     // Left in the copy's socket, not answered: a wait for the answer would see none.
     EXPECT_TRUE(workspace.terminate(frozen));
