@@ -187,11 +187,4 @@ enum : unsigned long long { NSEventMaskGesture = 1ULL << NSEventTypeGesture };
 @property(readonly) NSRect visibleFrame;
 @end
 
-// "SMAppService", "SMAppService.Status"
-typedef NSInteger SMAppServiceStatus;
-@interface SMAppService : NSObject
-@property(class, readonly) SMAppService* mainAppService;
-@property(readonly) SMAppServiceStatus status;
-- (BOOL)registerAndReturnError:(NSError**)error;
-- (BOOL)unregisterAndReturnError:(NSError**)error;
-@end
+#include "platform/apple/AppleServiceManagement.h"

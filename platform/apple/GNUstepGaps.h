@@ -46,11 +46,4 @@ enum : unsigned long long { NSEventMaskGesture = 1ULL << NSEventTypeGesture };
 - (BOOL)trashItemAtURL:(NSURL*)url resultingItemURL:(NSURL**)outResultingURL error:(NSError**)error;
 @end
 
-// Service Management has no GNUstep counterpart: "SMAppService", "SMAppService.Status".
-typedef NSInteger SMAppServiceStatus;
-@interface SMAppService : NSObject
-@property(class, readonly) SMAppService* mainAppService;
-@property(readonly) SMAppServiceStatus status;
-- (BOOL)registerAndReturnError:(NSError**)error;
-- (BOOL)unregisterAndReturnError:(NSError**)error;
-@end
+#include "platform/apple/AppleServiceManagement.h"

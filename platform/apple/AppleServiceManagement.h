@@ -1,0 +1,14 @@
+#pragma once
+
+// Our declaration of Service Management's login-item class, for both passes of the check: GNUstep
+// has no counterpart. Included after Foundation's names (NSObject, NSInteger, NSError, BOOL),
+// ours or GNUstep's.
+
+// "SMAppService", "SMAppService.Status"
+typedef NSInteger SMAppServiceStatus;
+@interface SMAppService : NSObject
+@property(class, readonly) SMAppService* mainAppService;
+@property(readonly) SMAppServiceStatus status;
+- (BOOL)registerAndReturnError:(NSError**)error;
+- (BOOL)unregisterAndReturnError:(NSError**)error;
+@end
