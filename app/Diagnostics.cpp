@@ -285,15 +285,17 @@ void writeCounts(Report& report, const ScrollTap& tap) {
 
 void writeChanges(Report& report, const ScrollTap& tap) {
     report.line("changes", std::to_string(tap.changeCount()));
-    const std::vector<ScrollTap::Change> recent = tap.recentChanges();
-    // Numbered from the first change since start, so a gap shows how many were dropped.
-    std::uint64_t number = tap.changeCount() - recent.size();
-    for (const ScrollTap::Change& change : recent) {
-        ++number;
+    // Numbered from the first change since start, so a gap shows how many were dropped or went
+    // in turn.
+    for (const ScrollTap::Change& change : tap.recentChanges()) {
+        const std::uint64_t number = change.number;
         report.item("change", number, "at uptime", moment(change.at, report.now));
         report.item("change", number, "device", oneLine(change.device->name));
         report.item("change", number, "kind", rawValue(change.device->source));
         report.item("change", number, "flipped", yesNo(change.flipped));
+        // Two devices used at once: the changes back and forth after this one, counted.
+        if (change.turns != 0)
+            report.item("change", number, "turns after", std::to_string(change.turns));
     }
 }
 

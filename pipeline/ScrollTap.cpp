@@ -239,44 +239,39 @@ Event* ScrollTap::handleOther(std::uint32_t type, Event* event) {
     return event;
 }
 
-inline bool ScrollTap::publishDecision(const Classifier::Device& device, bool flipped,
-                                       Event& event) {
+inline bool ScrollTap::publishDecision(const Classifier::Device& device, bool flipped) {
     // Names are compared, not sources: two devices of one name count as the same.
     const bool sameName =
         lastDevice_ != nullptr && (lastDevice_ == &device || lastDevice_->name == device.name);
     if (sameName && lastInverted_ == flipped) return true;
-    publishChange(device, flipped, event);
+    publishChange(device, flipped);
     return false;
 }
 
-Event* ScrollTap::publishChange(const Classifier::Device& device, bool flipped, Event& event) {
-    if (observed()) [[unlikely]]
-        return announceChange(device, flipped, event);
-    // With no one to tell, the change is assigned unannounced and the time read last, so that
-    // only the change's place and the event are kept across the call.
-    Change& change = *nextChange_;
-    if (++nextChange_ == changes_.data() + changesKept) nextChange_ = changes_.data();
-    ++changeCount_;
-    change.device = &device;
-    change.flipped = flipped;
-    lastDevice_ = &device;
-    lastInverted_ = flipped;
-    change.at = services_.clock->systemUptime();
-    return &event;
+void ScrollTap::publishChange(const Classifier::Device& device, bool flipped) {
+    // The turns since the latest record end with this change: they are that record's.
+    if (records_ != 0) changes_[(records_ - 1) & (changesRing - 1)].turns += turns_;
+    changeCount_ += turns_ + 1;
+    turns_ = 0;
+    changes_[records_++ & (changesRing - 1)] =
+        Change{services_.clock->systemUptime(), &device, flipped, changeCount_, 0};
+    show(device, flipped);
 }
 
-Event* ScrollTap::announceChange(const Classifier::Device& device, bool flipped, Event& event) {
-    *nextChange_ = Change{services_.clock->systemUptime(), &device, flipped};
-    if (++nextChange_ == changes_.data() + changesKept) nextChange_ = changes_.data();
-    ++changeCount_;
+inline void ScrollTap::show(const Classifier::Device& device, bool flipped) {
     publish(lastDevice_, &device);
     publish(lastInverted_, flipped);
+}
+
+Event* ScrollTap::announceTurn(const Classifier::Device& device, bool flipped, Event& event) {
+    ++turns_;
+    show(device, flipped);
     return &event;
 }
 
 Event* ScrollTap::switchDecision(const Classifier::Device& device, std::uint8_t prefs,
                                  Event& event) {
-    Decision& other = current_ == &decisions_[0] ? decisions_[1] : decisions_[0];
+    Decision& other = otherDecision();
     if (&device != other.device || prefs != other.prefs) return decide(device, prefs, event);
     current_ = &other;
     ++other.events;
@@ -286,9 +281,15 @@ Event* ScrollTap::switchDecision(const Classifier::Device& device, std::uint8_t 
     } else if (flip == Flip::vertical) [[unlikely]] {
         flipVertical(event);
     }
-    // What is shown is the other decision's device and flip, or the same name and flip.
+    // What is shown is the other decision's device and flip, or the same name and flip. With no
+    // one to tell, a turn is counted and assigned unannounced, and calls nothing.
     if (alike_) return &event;
-    return publishChange(device, flip != Flip::none, event);
+    if (observed()) [[unlikely]]
+        return announceTurn(device, flip != Flip::none, event);
+    ++turns_;
+    lastDevice_ = &device;
+    lastInverted_ = flip != Flip::none;
+    return &event;
 }
 
 Event* ScrollTap::decide(const Classifier::Device& device, std::uint8_t prefs, Event& event) {
@@ -299,7 +300,7 @@ Event* ScrollTap::decide(const Classifier::Device& device, std::uint8_t prefs, E
     if (flipped) flipDeltas(event, (prefs & Prefs::horizontalBit) != 0);
     // The decision used longer ago gives way. Kept before publishing, so that a change of the
     // system setting seen by an observer still clears it.
-    Decision& decision = current_ == &decisions_[0] ? decisions_[1] : decisions_[0];
+    Decision& decision = otherDecision();
     retire(decision);
     decision = Decision{&device, prefs,
                         !flipped                              ? Flip::none
@@ -309,7 +310,7 @@ Event* ScrollTap::decide(const Classifier::Device& device, std::uint8_t prefs, E
     current_ = &decision;
     // What was shown is the other decision's name and flip, when there is one; an observer
     // that clears the decisions leaves one without a device.
-    const bool unchanged = publishDecision(device, flipped, event);
+    const bool unchanged = publishDecision(device, flipped);
     alike_ = unchanged && decisions_[0].device != nullptr && decisions_[1].device != nullptr;
     return &event;
 }
@@ -375,11 +376,12 @@ void ScrollTap::refreshConflicts() {
 }
 
 std::vector<ScrollTap::Change> ScrollTap::recentChanges() const {
-    const std::uint64_t kept = std::min<std::uint64_t>(changeCount_, changesKept);
+    const std::uint64_t kept = std::min<std::uint64_t>(records_, changesKept);
     std::vector<Change> out;
     out.reserve(kept);
-    for (std::uint64_t i = changeCount_ - kept; i < changeCount_; ++i)
-        out.push_back(changes_[i % changesKept]);
+    for (std::uint64_t i = records_ - kept; i < records_; ++i)
+        out.push_back(changes_[i & (changesRing - 1)]);
+    if (!out.empty()) out.back().turns += turns_;
     return out;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -37,11 +39,17 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
         std::uint64_t flipped = 0;
         std::uint64_t passed = 0;
     };
-    // A published change of the last device or of its flip, at the clock's uptime.
+    // A published change of the last device or of its flip, at the clock's uptime. Two devices
+    // used at once change what is shown on every event, back and forth: those changes are
+    // counted on the change they follow, as turns, rather than recorded one by one.
     struct Change {
         double at = 0.0;
         const Classifier::Device* device = nullptr;  // valid for the life of the classifier
         bool flipped = false;
+        std::uint64_t number = 0;  // among all changes since the tap was made, from 1
+        // The changes right after it that went back to the change before it and then to it
+        // again, in turn; they came between `at` and the next change.
+        std::uint64_t turns = 0;
     };
     static constexpr std::size_t changesKept = 20;
 
@@ -75,9 +83,10 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
     std::optional<double> lastMadeAnewAt() const { return madeAnew_.last; }
     std::uint64_t reenabledAfterWake() const { return reenabled_.count; }
     std::optional<double> lastReenabledAfterWakeAt() const { return reenabled_.last; }
-    // The last `changesKept` changes, oldest first, and how many there were in all.
+    // The last `changesKept` changes recorded, oldest first, and how many there were in all,
+    // turns included.
     std::vector<Change> recentChanges() const;
-    std::uint64_t changeCount() const { return changeCount_; }
+    std::uint64_t changeCount() const { return changeCount_ + turns_; }
 
     // Both read only the services given, so they serve also where no tap exists.
     static bool systemNaturalSetting(platform::GlobalPreferences& preferences);
@@ -136,15 +145,16 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
                                                          platform::Event& event);
     // Records and publishes the latest device and flip, when either differs from those shown;
     // true when neither did.
-    bool publishDecision(const Classifier::Device& device, bool flipped, platform::Event& event);
-    // Records and publishes them, known to differ; returns `event`, so that the scroll path
-    // reaches it by a jump.
-    [[gnu::noinline]] platform::Event* publishChange(const Classifier::Device& device, bool flipped,
-                                                     platform::Event& event);
-    // The same, told to those who subscribed.
-    [[gnu::noinline, gnu::cold]] platform::Event* announceChange(const Classifier::Device& device,
-                                                                 bool flipped,
-                                                                 platform::Event& event);
+    bool publishDecision(const Classifier::Device& device, bool flipped);
+    // Records and publishes them, known to differ.
+    void publishChange(const Classifier::Device& device, bool flipped);
+    // A turn to the other decision, told to those who subscribed; returns `event`, so that the
+    // scroll path reaches it by a jump.
+    [[gnu::noinline, gnu::cold]] platform::Event* announceTurn(const Classifier::Device& device,
+                                                               bool flipped,
+                                                               platform::Event& event);
+    // Publishes the shown device, then its flip.
+    void show(const Classifier::Device& device, bool flipped);
     // Adds the events a decision stood for to the counts, and forgets it.
     void retire(Decision& decision);
     // Gives up both decisions, after a change of what else the flip depends on: the system
@@ -184,6 +194,14 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
     };
     std::array<Decision, 2> decisions_{};
     Decision* current_ = &decisions_[0];
+    // The two decisions' addresses exclusive-ored: with `current_` it gives the other one in two
+    // loads and no branch. The tap is never copied or moved, so they stay where they are.
+    const std::uintptr_t eitherDecision_ = reinterpret_cast<std::uintptr_t>(&decisions_[0]) ^
+                                           reinterpret_cast<std::uintptr_t>(&decisions_[1]);
+    Decision& otherDecision() {
+        return *reinterpret_cast<Decision*>(reinterpret_cast<std::uintptr_t>(current_) ^
+                                            eitherDecision_);
+    }
     // Whether the two decisions show one name and one flip, so that a turn of the other shows
     // nothing new.
     bool alike_ = false;
@@ -206,10 +224,14 @@ class ScrollTap : public platform::Observable, public std::enable_shared_from_th
     bool atNotice_ = false;
     bool lastLossAtOnce_ = false;
     std::shared_ptr<platform::Timer> retry_;
-    // A ring of the last changes: the next one goes at `nextChange_`, which is at
-    // `changeCount_ % changesKept`, kept without a division.
-    std::array<Change, changesKept> changes_{};
+    // A ring of the last changes recorded, each at `records_` when it came, modulo the ring's
+    // size: a power of two, so that a place costs a mask.
+    static constexpr std::size_t changesRing = std::bit_ceil(changesKept);
+    std::array<Change, changesRing> changes_{};
+    std::uint64_t records_ = 0;
+    // The changes up to the latest record, its turns as folded into it so far, and the turns
+    // since, which the next record folds in; a turn costs an increment.
     std::uint64_t changeCount_ = 0;
-    Change* nextChange_ = changes_.data();
+    std::uint64_t turns_ = 0;
     std::vector<platform::Subscription> observers_;
 };

@@ -300,20 +300,34 @@ TEST(Findings, DrawPlainSentencesFromTheFacts) {
     }
 }
 
-TEST_F(DiagnosticsTest, KeepsTheLastTwentyChangesNumberedSinceStart) {
-    addToRegistry(p.registry, builtInTrackpad);
-    addToRegistry(p.registry, usbMouse);
+// Three devices in turn change what is shown on every event, and only the last twenty changes
+// are listed; two in turn go back and forth, and those changes are counted on the one before.
+TEST_F(DiagnosticsTest, KeepsTheLastTwentyChangesNumberedSinceStartAndCountsTurns) {
+    const StandinDevice* devices[] = {&builtInTrackpad, &usbMouse, &travelMouse};
+    for (const StandinDevice* device : devices)
+        addToRegistry(p.registry, *device);
     runningTap();
     for (int i = 0; i < 25; ++i)
-        scroll(i % 2 == 0 ? builtInTrackpad : usbMouse, 1);
-    const Parsed report = parse(running());
+        scroll(*devices[i % 3], 1);
+    Parsed report = parse(running());
     EXPECT_EQ(report["changes"], "25");
     EXPECT_EQ(report.count("change 5 device"), 0u);
-    EXPECT_EQ(report["change 6 device"], "Contoso Wheel Mouse");
+    EXPECT_EQ(report["change 6 device"], "Contoso Travel Mouse");
     EXPECT_EQ(report["change 6 at uptime"], "1001.250 (5 s ago)");
     EXPECT_EQ(report["change 25 device"], "Trackpad");
     EXPECT_EQ(report["change 25 at uptime"], "1006.000 (0 s ago)");
+    EXPECT_EQ(report.count("change 25 turns after"), 0u);
     EXPECT_EQ(report.count("change 26 device"), 0u);
+
+    for (int i = 0; i < 4; ++i)
+        scroll(i % 2 == 0 ? usbMouse : builtInTrackpad, 1);
+    report = parse(running());
+    EXPECT_EQ(report["changes"], "29");
+    EXPECT_EQ(report["change 26 device"], "Contoso Wheel Mouse");
+    EXPECT_EQ(report["change 26 at uptime"], "1006.250 (1 s ago)");
+    EXPECT_EQ(report["change 26 turns after"], "3");
+    EXPECT_EQ(report.count("change 27 device"), 0u);
+    EXPECT_EQ(report["change 7 device"], "Trackpad");  // still the last twenty records
 }
 
 // Names come from devices and other applications: none may start a line of its own.

@@ -263,26 +263,42 @@ TEST_F(ScrollTapTest, AChoiceChangedBetweenTwoMiceAndAFallbackReachesEveryKeptDe
     }
 }
 
-// With no one subscribed, a trackpad and a mouse in turn still record every change, in order
-// and at its time, in a ring of the last ones; and the counts keep the events of the decisions a
-// new system setting clears.
-TEST_F(ScrollTapTest, ChangesInTurnAreRecordedUnobservedAndCountsOutliveTheirDecisions) {
+// With no one subscribed, a trackpad and a mouse in turn still count every change: the first
+// two are recorded at their times, the turns after them are counted on the second, and the next
+// change of another kind ends the turns. The counts keep the events of the decisions a new
+// system setting clears.
+TEST_F(ScrollTapTest, ChangesInTurnAreCountedUnobservedAndCountsOutliveTheirDecisions) {
     ScrollTap& tap = runningTap();
     gesture(2);
     const int rounds = 13;  // 26 changes: more than the ring keeps
+    const double start = p.time.systemUptime() + 1.0;
     for (int round = 0; round < rounds; ++round) {
         p.time.advance(1.0);
         post(scrollEvent(builtInTrackpad, 1, 0, 2));
         post(scrollEvent(usbMouse, 1, 0));
     }
-    ASSERT_EQ(tap.changeCount(), 2u * rounds);
+    EXPECT_EQ(tap.changeCount(), 2u * rounds);
+    EXPECT_EQ(tap.lastDevice()->name, usbMouse.expectedName);
+    EXPECT_TRUE(tap.lastInverted());
+    p.time.advance(1.0);
+    post(scrollEvent(travelMouse, 1, 0));
+    ASSERT_EQ(tap.changeCount(), 2u * rounds + 1);
     const std::vector<ScrollTap::Change> recent = tap.recentChanges();
-    ASSERT_EQ(recent.size(), ScrollTap::changesKept);
+    ASSERT_EQ(recent.size(), 3u);
+    const struct {
+        std::string_view name;
+        bool flipped;
+        double at;
+        std::uint64_t number, turns;
+    } expected[] = {{"Trackpad", false, start, 1, 0},
+                    {usbMouse.expectedName, true, start, 2, 2 * rounds - 2},
+                    {travelMouse.expectedName, true, start + rounds, 2 * rounds + 1, 0}};
     for (std::size_t i = 0; i < recent.size(); ++i) {
-        const bool mouse = i % 2 == 1;
-        EXPECT_EQ(recent[i].device->name, mouse ? usbMouse.expectedName : "Trackpad") << i;
-        EXPECT_EQ(recent[i].flipped, mouse) << i;
-        EXPECT_DOUBLE_EQ(recent[i].at, recent.back().at - static_cast<double>(9 - i / 2)) << i;
+        EXPECT_EQ(recent[i].device->name, expected[i].name) << i;
+        EXPECT_EQ(recent[i].flipped, expected[i].flipped) << i;
+        EXPECT_DOUBLE_EQ(recent[i].at, expected[i].at) << i;
+        EXPECT_EQ(recent[i].number, expected[i].number) << i;
+        EXPECT_EQ(recent[i].turns, expected[i].turns) << i;
     }
     p.globalPreferences.set(std::string(platform::GlobalPreferences::naturalScrollingKey), false);
     p.distributedCenter.post(platform::GlobalPreferences::naturalScrollingChanged);
@@ -290,7 +306,7 @@ TEST_F(ScrollTapTest, ChangesInTurnAreRecordedUnobservedAndCountsOutliveTheirDec
     post(scrollEvent(usbMouse, 1, 0));
     EXPECT_EQ(tap.counts(Source::trackpad).passed, static_cast<std::uint64_t>(rounds));
     EXPECT_EQ(tap.counts(Source::trackpad).flipped, 1u);
-    EXPECT_EQ(tap.counts(Source::mouse).flipped, static_cast<std::uint64_t>(rounds));
+    EXPECT_EQ(tap.counts(Source::mouse).flipped, static_cast<std::uint64_t>(rounds + 1));
     EXPECT_EQ(tap.counts(Source::mouse).passed, 1u);
 }
 
