@@ -26,8 +26,9 @@ trap cleanup EXIT
 
 if "$tool" --list "$@" | grep -q ' display$'; then
     # A display number the server picks itself and tells once it listens; tall enough for the
-    # whole session window, which scrolls on a shorter screen.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+    # whole session window, which scrolls on a shorter screen. -noreset, so that a client that
+    # leaves does not make the server start afresh and turn away the next.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
     pids+=($!)
     for _ in $(seq 200); do [[ -s "$tmp/display" ]] && break; sleep 0.05; done
     [[ -s "$tmp/display" ]] || { echo "screenshots: Xvfb did not start" >&2; exit 1; }

@@ -28,7 +28,9 @@ compgen -G "$dir/*.instance" >/dev/null && fail "left a record"
 [[ ! -e "$tmp/.local/state/flipwright" ]] || fail "made the runtime folder: $(ls -R "$tmp/.local")"
 
 case="a copy runs"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+# -noreset: else the server starts afresh whenever its last client leaves and turns away one
+# connecting meanwhile, which on a busy machine was now and then the copy.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
 for _ in $(seq 200); do
     [[ -s "$tmp/display" ]] && break
     sleep 0.05
